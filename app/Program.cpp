@@ -1,0 +1,56 @@
+#include "Program.h"
+
+#include "MainForm.h"
+#include "platform/Application.h"
+#include "platform/Registry.h"
+#include "platform/Service.h"
+#include "saverhost/HostProcess.h"
+#include "stats/SettingsStore.h"
+
+#include <QApplication>
+#include <QStringList>
+
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+QStringList argumentsOf(int argc, char** argv) {
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    return arguments;
+}
+
+void SaveSettings() {
+    try {
+        stats::SettingsStore::instance().SaveSettings(platform::service<platform::Registry>());
+    } catch (const stats::RegistryError& error) {
+        std::fprintf(stderr, "%s\n", error.what());
+    }
+}
+
+void LoadSettings() {
+    saverhost::BeginStartStep(SaveSettings);
+    stats::SettingsStore::instance().LoadSettings(platform::service<platform::Registry>());
+}
+
+} // namespace
+
+int RunProgram(int argc, char** argv) {
+    try {
+        saverhost::ComputeVersionFlags();
+        saverhost::HostStartup(argumentsOf(argc, argv));
+        LoadSettings();
+        QApplication application(argc, argv);
+        platform::service<platform::Application>().setTitle(QStringLiteral("Zorel Film Screen Saver"));
+        auto mainForm = std::make_unique<TMainForm>();
+        mainForm->show();
+        QApplication::exec();
+        mainForm.reset();
+        saverhost::RunShutdownSteps();
+    } catch (const saverhost::EndNowRequest&) {
+        // Every begun start step has already been shut down.
+    }
+    return 0;
+}

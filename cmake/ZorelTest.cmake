@@ -1,0 +1,26 @@
+# zorel_add_test(<name> SOURCES ... [LIBS ...] [LABELS ...] [NO_QT_APP] [TIMEOUT s] [ENV VAR=value ...])
+#
+# Every test runs headless and with XDG folders of its own under the build tree, so no test can read or
+# write the user's settings or reach the user's display. NO_QT_APP gives plain GoogleTest main() without a
+# QApplication (for code that must run without Qt's event loop, e.g. under ThreadSanitizer).
+function(zorel_add_test name)
+  cmake_parse_arguments(T "NO_QT_APP" "TIMEOUT" "SOURCES;LIBS;LABELS;ENV" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  if(T_NO_QT_APP)
+    target_link_libraries(${name} PRIVATE GTest::gtest_main)
+  else()
+    target_link_libraries(${name} PRIVATE zorel_test_main)
+  endif()
+  target_link_libraries(${name} PRIVATE zorel_test_support ${T_LIBS})
+  add_test(NAME ${name} COMMAND ${name})
+  set(home ${CMAKE_BINARY_DIR}/test-home/${name})
+  file(MAKE_DIRECTORY ${home}/config ${home}/xdg ${home}/run)
+  if(NOT T_TIMEOUT)
+    set(T_TIMEOUT 120)
+  endif()
+  set_tests_properties(${name} PROPERTIES
+    TIMEOUT ${T_TIMEOUT}
+    LABELS "${T_LABELS}"
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;HOME=${home};XDG_CONFIG_HOME=${home}/config;XDG_CONFIG_DIRS=${home}/xdg;XDG_RUNTIME_DIR=${home}/run;ZOREL_BINARY_DIR=${CMAKE_BINARY_DIR};ZOREL_SOURCE_DIR=${CMAKE_SOURCE_DIR};${T_ENV}"
+    ENVIRONMENT_MODIFICATION "DISPLAY=unset:;WAYLAND_DISPLAY=unset:;http_proxy=unset:;HTTP_PROXY=unset:;https_proxy=unset:;no_proxy=unset:")
+endfunction()

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <cstdint>
+
+namespace platform {
+
+// The system's screen-saver password services, loaded at run time where they exist.
+class PasswordLibrary {
+public:
+    virtual ~PasswordLibrary() = default;
+    // Shows the system's password-change dialog for the provider; false when the library or entry is missing.
+    virtual bool changePassword(const char* provider, std::int32_t ownerWindow) = 0;
+};
+
+// Linux has no such library: every call reports it missing.
+class MissingPasswordLibrary final : public PasswordLibrary {
+public:
+    bool changePassword(const char*, std::int32_t) override { return false; }
+};
+
+} // namespace platform

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+
+#include <memory>
+
+namespace platform {
+
+enum class RegistryRoot { LocalMachine, CurrentUser };
+
+// An open key: named string values.
+class RegistryKey {
+public:
+    virtual ~RegistryKey() = default;
+    virtual bool hasValue(const QString& name) const = 0;
+    virtual QString readString(const QString& name) const = 0;
+    virtual bool writeString(const QString& name, const QString& text) = 0;
+};
+
+// A hierarchical store with a machine-wide and a per-user root, keys addressed by "A\B\C" paths.
+class Registry {
+public:
+    virtual ~Registry() = default;
+    // Null when the key cannot be opened: missing (without create) or not writable (with create).
+    virtual std::unique_ptr<RegistryKey> openKey(RegistryRoot root, const QString& path, bool create) = 0;
+    // Makes every write so far durable; false when a root could not be written.
+    virtual bool flush(RegistryRoot root) = 0;
+};
+
+} // namespace platform

@@ -1,0 +1,98 @@
+#include "HostProcess.h"
+
+#include "CommandLine.h"
+#include "platform/Application.h"
+#include "platform/NamedMutex.h"
+#include "platform/PasswordLibrary.h"
+#include "platform/Service.h"
+#include "platform/SystemInfo.h"
+
+#include <QFileInfo>
+
+#include <vector>
+
+namespace saverhost {
+
+using platform::service;
+
+namespace {
+
+std::vector<std::function<void()>>& shutdownSteps() {
+    static std::vector<std::function<void()>> steps;
+    return steps;
+}
+
+void ChangePassword() {
+    const HostState& state = hostState();
+    if (state.isWin95 || state.isWin98)
+        service<platform::PasswordLibrary>().changePassword("SCRSAVE", state.parentWindow);
+    EndNow();
+}
+
+void TakeSingleInstanceMutex() {
+    HostState& state = hostState();
+    const QString name = MutexNameFor(service<platform::SystemInfo>().executablePath());
+    state.singleInstanceMutex = service<platform::NamedMutexFactory>().open(name);
+    // An abandoned mutex or a failed wait lets start-up go on; only a time-out ends it.
+    if (state.singleInstanceMutex->wait(kSingleInstanceWaitMs) == platform::NamedMutex::WaitResult::TimedOut)
+        EndNow();
+}
+
+} // namespace
+
+HostState& hostState() {
+    static HostState state;
+    return state;
+}
+
+void BeginStartStep(std::function<void()> shutdownStep) {
+    shutdownSteps().push_back(std::move(shutdownStep));
+}
+
+void RunShutdownSteps() {
+    auto& steps = shutdownSteps();
+    while (!steps.empty()) {
+        const std::function<void()> step = std::move(steps.back());
+        steps.pop_back();
+        step();
+    }
+}
+
+void EndNow() {
+    RunShutdownSteps();
+    throw EndNowRequest{};
+}
+
+void ComputeVersionFlags() {
+    const platform::WindowsVersionFlags flags = service<platform::SystemInfo>().versionFlags();
+    hostState().isWin95 = flags.isWin95;
+    hostState().isWin98 = flags.isWin98;
+}
+
+void HostStartup(const QStringList& arguments) {
+    BeginStartStep(HostShutdown);
+    service<platform::Application>().setTaskbarWindowVisible(false);
+    const auto line = ParseCommandLine(arguments);
+    if (!line)
+        EndNow();
+    hostState().saverMode = line->mode;
+    hostState().parentWindow = line->parentWindow;
+    if (line->mode == SaverMode::ChangePassword)
+        ChangePassword();
+    TakeSingleInstanceMutex();
+}
+
+void HostShutdown() {
+    HostState& state = hostState();
+    if (state.singleInstanceMutex) {
+        state.singleInstanceMutex->release();
+        state.singleInstanceMutex.reset();
+    }
+    service<platform::Application>().setTaskbarWindowVisible(true);
+}
+
+QString MutexNameFor(const QString& executablePath) {
+    return kMutexPrefix + QFileInfo(executablePath).completeBaseName();
+}
+
+} // namespace saverhost

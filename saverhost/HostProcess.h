@@ -1,0 +1,49 @@
+#pragma once
+
+#include "SaverMode.h"
+
+#include <QStringList>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+namespace platform {
+class NamedMutex;
+}
+
+namespace saverhost {
+
+// Process-wide state of the saver host; written by HostStartup, read by the host component and the form.
+struct HostState {
+    SaverMode saverMode = SaverMode::Config;
+    std::int32_t parentWindow = 0;
+    std::unique_ptr<platform::NamedMutex> singleInstanceMutex;
+    bool isWin95 = false;
+    bool isWin98 = false;
+};
+HostState& hostState();
+
+inline constexpr int kSingleInstanceWaitMs = 10000;
+inline const QString kMutexPrefix = QStringLiteral("VOVerovScreenSaver");
+
+// Thrown by EndNow once the shut-down steps have run; the program entry catches it and returns 0.
+struct EndNowRequest {};
+
+// Start steps register their shut-down step when they begin. The normal end and EndNow run every
+// registered step once, newest first.
+void BeginStartStep(std::function<void()> shutdownStep);
+void RunShutdownSteps();
+[[noreturn]] void EndNow();
+
+// Reads the Windows-version flags into the host state.
+void ComputeVersionFlags();
+// Hides the taskbar window, reads the command line, carries out a password change and takes the
+// single-instance mutex; ends the process (EndNow) where the mode or a timed-out wait says so.
+void HostStartup(const QStringList& arguments);
+void HostShutdown();
+
+// "VOVerovScreenSaver" and the executable's file name without directory and last extension.
+QString MutexNameFor(const QString& executablePath);
+
+} // namespace saverhost

@@ -1,0 +1,264 @@
+#include "SettingsStore.h"
+
+#include "platform/Registry.h"
+
+#include <QList>
+
+#include <optional>
+
+namespace stats {
+
+using platform::Registry;
+using platform::RegistryKey;
+using platform::RegistryRoot;
+
+namespace {
+
+const QString kWebSiteHost = QStringLiteral("www.zorelfilm.org");
+
+const std::array<QString, SettingCount> kNames = {
+    QStringLiteral("WorldPresentPeople"),
+    QStringLiteral("WorldPresentDate"),
+    QStringLiteral("WorldPresentRate"),
+    QStringLiteral("WorldYearlyRateDecay"),
+    QStringLiteral("ZorelPresentPeople"),
+    QStringLiteral("ZorelPresentDate"),
+    QStringLiteral("ZorelGrowthPerSecond"),
+    QStringLiteral("ScreenSaverMsg"),
+    QStringLiteral("UpdateMsg"),
+    QStringLiteral("UpdateUrl"),
+    QStringLiteral("WebUpdateUrl"),
+};
+
+const std::array<QString, SettingCount> kBuiltInDefaults = {
+    QStringLiteral("6,000,017,614"),
+    QStringLiteral("10/12/1999"),
+    QStringLiteral("1.28674165457186"),
+    QStringLiteral("-0.00782195489561269"),
+    QStringLiteral("3,397,912,668"),
+    QStringLiteral("04/01/2000"),
+    QStringLiteral("25.00"),
+    QStringLiteral("Visit us on the Internet at ") + kWebSiteHost,
+    QStringLiteral("The estimates are based on 1999 reported data.  Be sure to check out our Web site!"),
+    QStringLiteral("http://") + kWebSiteHost,
+    QStringLiteral("http://") + kWebSiteHost + QStringLiteral("/webstats.txt"),
+};
+
+const QString kAutoWebUpdate = QStringLiteral("AutoWebUpdate");
+const QString kDisplayImages = QStringLiteral("DisplayImages");
+const QString kAllowMsgUpdate = QStringLiteral("AllowMsgUpdate");
+
+RegistryRoot RegistryRootFor(int index) {
+    return index <= ZorelGrowthPerSecond ? RegistryRoot::LocalMachine : RegistryRoot::CurrentUser;
+}
+
+QString ReadSetting(Registry& registry, const QString& keyPath, int index, const QString& fallBack) {
+    const auto key = registry.openKey(RegistryRootFor(index), keyPath, false);
+    if (!key || !key->hasValue(kNames[index]))
+        return fallBack;
+    return key->readString(kNames[index]);
+}
+
+QString couldNotOpen(const QString& keyPath) {
+    return QStringLiteral("Could not create or open \"%1\" in registry.").arg(keyPath);
+}
+
+// Each flag keeps the low eight bits of a whole decimal number; anything else leaves the flag as it was.
+void readFlag(const RegistryKey& key, const QString& name, std::uint8_t& flag) {
+    if (!key.hasValue(name))
+        return;
+    bool ok = false;
+    const qlonglong number = key.readString(name).trimmed().toLongLong(&ok, 10);
+    if (ok)
+        flag = static_cast<std::uint8_t>(number & 0xFF);
+}
+
+void readField(const RegistryKey& key, const QString& name, QString& field) {
+    if (key.hasValue(name))
+        field = key.readString(name);
+}
+
+void LoadOptions(Registry& registry, SettingsData& data) {
+    const auto key = registry.openKey(RegistryRoot::CurrentUser, OptionsKey, false);
+    if (!key)
+        return;
+    readFlag(*key, kAutoWebUpdate, data.AutoWebUpdate);
+    readFlag(*key, kDisplayImages, data.DisplayImages);
+    readFlag(*key, kAllowMsgUpdate, data.AllowMsgUpdate);
+}
+
+void LoadFtpSettings(Registry& registry, FtpFields& ftp) {
+    const auto key = registry.openKey(RegistryRoot::CurrentUser, FtpKey, false);
+    if (!key)
+        return;
+    readField(*key, QStringLiteral("FtpHost"), ftp.FtpHost);
+    readField(*key, QStringLiteral("FtpPort"), ftp.FtpPort);
+    readField(*key, QStringLiteral("FtpUserID"), ftp.FtpUserID);
+    readField(*key, QStringLiteral("FtpDir"), ftp.FtpDir);
+}
+
+// Collects the first failure of a save while the save goes on with everything else.
+class SaveRun {
+public:
+    explicit SaveRun(Registry& registry)
+        : m_registry(registry) {}
+
+    void WriteSetting(const QString& keyPath, int index, const QString& text) {
+        const RegistryRoot root = RegistryRootFor(index);
+        const auto key = m_registry.openKey(root, keyPath, true);
+        if (!key || !key->writeString(kNames[index], text))
+            fail(keyPath);
+        else
+            noteWritten(root, keyPath);
+    }
+
+    // Options and FTP fields: a key that cannot be opened is skipped without a message.
+    void writeValues(const QString& keyPath, const QList<QPair<QString, QString>>& values) {
+        const auto key = m_registry.openKey(RegistryRoot::CurrentUser, keyPath, true);
+        if (!key)
+            return;
+        for (const auto& [name, text] : values)
+            key->writeString(name, text);
+    }
+
+    void flush(RegistryRoot root) {
+        const auto& firstKey = root == RegistryRoot::LocalMachine ? m_firstMachineKey : m_firstUserKey;
+        if (!m_registry.flush(root) && firstKey)
+            fail(*firstKey);
+    }
+
+    const std::optional<QString>& firstError() const { return m_firstError; }
+
+private:
+    void fail(const QString& keyPath) {
+        if (!m_firstError)
+            m_firstError = couldNotOpen(keyPath);
+    }
+
+    void noteWritten(RegistryRoot root, const QString& keyPath) {
+        auto& firstKey = root == RegistryRoot::LocalMachine ? m_firstMachineKey : m_firstUserKey;
+        if (!firstKey)
+            firstKey = keyPath;
+    }
+
+    Registry& m_registry;
+    std::optional<QString> m_firstError;
+    std::optional<QString> m_firstMachineKey;
+    std::optional<QString> m_firstUserKey;
+};
+
+QString flagText(std::uint8_t flag) {
+    return QString::number(flag);
+}
+
+} // namespace
+
+QString SettingName(int index) {
+    return kNames.at(index);
+}
+
+QString BuiltInDefault(int index) {
+    return kBuiltInDefaults.at(index);
+}
+
+QString StripCommas(const QString& text) {
+    QString stripped = text;
+    stripped.remove(QLatin1Char(','));
+    return stripped;
+}
+
+SettingsStore& SettingsStore::instance() {
+    static SettingsStore store;
+    return store;
+}
+
+SettingsStore::SettingsStore() {
+    reset();
+}
+
+QString SettingsStore::settingDefault(int index) const {
+    std::lock_guard lock(m_mutex);
+    return m_data.SettingDefaults.at(index);
+}
+
+QString SettingsStore::settingValue(int index) const {
+    std::lock_guard lock(m_mutex);
+    return m_data.SettingValues.at(index);
+}
+
+void SettingsStore::setSettingDefault(int index, const QString& text) {
+    std::lock_guard lock(m_mutex);
+    m_data.SettingDefaults.at(index) = text;
+}
+
+void SettingsStore::setSettingValue(int index, const QString& text) {
+    std::lock_guard lock(m_mutex);
+    m_data.SettingValues.at(index) = text;
+}
+
+bool SettingsStore::autoWebUpdate() const {
+    std::lock_guard lock(m_mutex);
+    return m_data.AutoWebUpdate != 0;
+}
+
+bool SettingsStore::displayImages() const {
+    std::lock_guard lock(m_mutex);
+    return m_data.DisplayImages != 0;
+}
+
+bool SettingsStore::allowMsgUpdate() const {
+    std::lock_guard lock(m_mutex);
+    return m_data.AllowMsgUpdate != 0;
+}
+
+SettingsData SettingsStore::snapshot() const {
+    std::lock_guard lock(m_mutex);
+    return m_data;
+}
+
+void SettingsStore::modify(const std::function<void(SettingsData&)>& change) {
+    std::lock_guard lock(m_mutex);
+    change(m_data);
+}
+
+void SettingsStore::reset() {
+    SettingsData data;
+    data.SettingDefaults = kBuiltInDefaults;
+    data.SettingValues = kBuiltInDefaults;
+    std::lock_guard lock(m_mutex);
+    m_data = std::move(data);
+}
+
+void SettingsStore::LoadSettings(Registry& registry) {
+    SettingsData data;
+    for (int index = 0; index < SettingCount; ++index) {
+        data.SettingDefaults[index] = ReadSetting(registry, DefaultsKey, index, kBuiltInDefaults[index]);
+        data.SettingValues[index] = ReadSetting(registry, ValuesKey, index, data.SettingDefaults[index]);
+    }
+    LoadOptions(registry, data);
+    LoadFtpSettings(registry, data.Ftp);
+    std::lock_guard lock(m_mutex);
+    m_data = std::move(data);
+}
+
+void SettingsStore::SaveSettings(Registry& registry) const {
+    const SettingsData data = snapshot();
+    SaveRun run(registry);
+    for (int index = 0; index < SettingCount; ++index) {
+        run.WriteSetting(DefaultsKey, index, data.SettingDefaults[index]);
+        run.WriteSetting(ValuesKey, index, data.SettingValues[index]);
+    }
+    run.writeValues(OptionsKey, {{kAutoWebUpdate, flagText(data.AutoWebUpdate)},
+                                 {kDisplayImages, flagText(data.DisplayImages)},
+                                 {kAllowMsgUpdate, flagText(data.AllowMsgUpdate)}});
+    run.writeValues(FtpKey, {{QStringLiteral("FtpHost"), data.Ftp.FtpHost},
+                             {QStringLiteral("FtpPort"), data.Ftp.FtpPort},
+                             {QStringLiteral("FtpUserID"), data.Ftp.FtpUserID},
+                             {QStringLiteral("FtpDir"), data.Ftp.FtpDir}});
+    run.flush(RegistryRoot::LocalMachine);
+    run.flush(RegistryRoot::CurrentUser);
+    if (run.firstError())
+        throw RegistryError(*run.firstError());
+}
+
+} // namespace stats
