@@ -15,14 +15,16 @@
 
 namespace {
 
-QStringList argumentsOf(int argc, char** argv) {
+QStringList argumentsOf(int argc, char** argv)
+{
     QStringList arguments;
     for (int i = 1; i < argc; ++i)
         arguments.append(QString::fromLocal8Bit(argv[i]));
     return arguments;
 }
 
-void SaveSettings() {
+void SaveSettings()
+{
     try {
         stats::SettingsStore::instance().SaveSettings(platform::service<platform::Registry>());
     } catch (const stats::RegistryError& error) {
@@ -30,14 +32,16 @@ void SaveSettings() {
     }
 }
 
-void LoadSettings() {
+void LoadSettings()
+{
     saverhost::BeginStartStep(SaveSettings);
     stats::SettingsStore::instance().LoadSettings(platform::service<platform::Registry>());
 }
 
 } // namespace
 
-int RunProgram(int argc, char** argv) {
+int RunProgram(int argc, char** argv)
+{
     try {
         saverhost::ComputeVersionFlags();
         saverhost::HostStartup(argumentsOf(argc, argv));

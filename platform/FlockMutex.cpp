@@ -18,17 +18,20 @@ namespace {
 constexpr auto kPollInterval = std::chrono::milliseconds(20);
 }
 
-FlockMutex::FlockMutex(const QString& lockFilePath) {
+FlockMutex::FlockMutex(const QString& lockFilePath)
+{
     const QByteArray path = QFile::encodeName(lockFilePath);
     m_fd = ::open(path.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
 }
 
-FlockMutex::~FlockMutex() {
+FlockMutex::~FlockMutex()
+{
     if (m_fd >= 0)
         ::close(m_fd);
 }
 
-NamedMutex::WaitResult FlockMutex::wait(int timeoutMs) {
+NamedMutex::WaitResult FlockMutex::wait(int timeoutMs)
+{
     if (m_fd < 0)
         return WaitResult::Failed;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
@@ -45,13 +48,15 @@ NamedMutex::WaitResult FlockMutex::wait(int timeoutMs) {
     }
 }
 
-void FlockMutex::release() {
+void FlockMutex::release()
+{
     if (m_held && m_fd >= 0)
         ::flock(m_fd, LOCK_UN);
     m_held = false;
 }
 
-QString FlockMutex::lockFilePathFor(const QString& name) {
+QString FlockMutex::lockFilePathFor(const QString& name)
+{
     const QString runtimeDir = qEnvironmentVariable("XDG_RUNTIME_DIR");
     if (!runtimeDir.isEmpty())
         return runtimeDir + QLatin1Char('/') + name + QStringLiteral(".lock");
@@ -60,12 +65,14 @@ QString FlockMutex::lockFilePathFor(const QString& name) {
            QStringLiteral(".lock");
 }
 
-std::unique_ptr<NamedMutex> FlockMutexFactory::open(const QString& name) {
+std::unique_ptr<NamedMutex> FlockMutexFactory::open(const QString& name)
+{
     return std::make_unique<FlockMutex>(FlockMutex::lockFilePathFor(name));
 }
 
 template <>
-NamedMutexFactory& realService<NamedMutexFactory>() {
+NamedMutexFactory& realService<NamedMutexFactory>()
+{
     static FlockMutexFactory factory;
     return factory;
 }

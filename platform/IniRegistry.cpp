@@ -12,7 +12,8 @@ namespace {
 const QString kFolder = QStringLiteral("ZorelFilmScreenSaver");
 const QString kFile = QStringLiteral("registry.ini");
 
-QString groupOf(const QString& keyPath) {
+QString groupOf(const QString& keyPath)
+{
     QString group = keyPath;
     group.replace(QLatin1Char('\\'), QLatin1Char('/'));
     return group;
@@ -22,11 +23,13 @@ class IniRegistryKey final : public RegistryKey {
 public:
     IniRegistryKey(QSettings& settings, QString group)
         : m_settings(settings)
-        , m_group(std::move(group)) {}
+        , m_group(std::move(group))
+    {}
 
     bool hasValue(const QString& name) const override { return m_settings.contains(pathOf(name)); }
 
-    QString readString(const QString& name) const override {
+    QString readString(const QString& name) const override
+    {
         const QVariant value = m_settings.value(pathOf(name));
         // A hand-written "a,b" without quotes reads as a list in INI files; the text meant is the whole line.
         if (value.typeId() == QMetaType::QStringList)
@@ -34,7 +37,8 @@ public:
         return value.toString();
     }
 
-    bool writeString(const QString& name, const QString& text) override {
+    bool writeString(const QString& name, const QString& text) override
+    {
         m_settings.setValue(pathOf(name), text);
         return m_settings.status() == QSettings::NoError;
     }
@@ -46,13 +50,15 @@ private:
     QString m_group;
 };
 
-QString firstConfigDir() {
+QString firstConfigDir()
+{
     const QString dirs = qEnvironmentVariable("XDG_CONFIG_DIRS");
     const QString first = dirs.section(QLatin1Char(':'), 0, 0);
     return first.isEmpty() ? QStringLiteral("/etc/xdg") : first;
 }
 
-QString userConfigDir() {
+QString userConfigDir()
+{
     const QString home = qEnvironmentVariable("XDG_CONFIG_HOME");
     return home.isEmpty() ? QDir::homePath() + QStringLiteral("/.config") : home;
 }
@@ -61,17 +67,21 @@ QString userConfigDir() {
 
 IniRegistry::IniRegistry(const QString& machineFile, const QString& userFile)
     : m_machineFile(machineFile)
-    , m_userFile(userFile) {}
+    , m_userFile(userFile)
+{}
 
-QString IniRegistry::userFilePath() {
+QString IniRegistry::userFilePath()
+{
     return userConfigDir() + QLatin1Char('/') + kFolder + QLatin1Char('/') + kFile;
 }
 
-QString IniRegistry::machineFilePath() {
+QString IniRegistry::machineFilePath()
+{
     return firstConfigDir() + QLatin1Char('/') + kFolder + QLatin1Char('/') + kFile;
 }
 
-QSettings& IniRegistry::settingsFor(RegistryRoot root) {
+QSettings& IniRegistry::settingsFor(RegistryRoot root)
+{
     std::unique_ptr<QSettings>& settings = root == RegistryRoot::LocalMachine ? m_machine : m_user;
     if (!settings) {
         const QString& file = root == RegistryRoot::LocalMachine ? m_machineFile : m_userFile;
@@ -80,7 +90,8 @@ QSettings& IniRegistry::settingsFor(RegistryRoot root) {
     return *settings;
 }
 
-std::unique_ptr<RegistryKey> IniRegistry::openKey(RegistryRoot root, const QString& path, bool create) {
+std::unique_ptr<RegistryKey> IniRegistry::openKey(RegistryRoot root, const QString& path, bool create)
+{
     QSettings& settings = settingsFor(root);
     const QString group = groupOf(path);
     if (create) {
@@ -96,14 +107,16 @@ std::unique_ptr<RegistryKey> IniRegistry::openKey(RegistryRoot root, const QStri
     return std::make_unique<IniRegistryKey>(settings, group);
 }
 
-bool IniRegistry::flush(RegistryRoot root) {
+bool IniRegistry::flush(RegistryRoot root)
+{
     QSettings& settings = settingsFor(root);
     settings.sync();
     return settings.status() == QSettings::NoError;
 }
 
 template <>
-Registry& realService<Registry>() {
+Registry& realService<Registry>()
+{
     static IniRegistry registry(IniRegistry::machineFilePath(), IniRegistry::userFilePath());
     return registry;
 }

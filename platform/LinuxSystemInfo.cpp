@@ -11,15 +11,18 @@
 
 namespace platform {
 
-TimeZoneBiases LinuxSystemInfo::timeZoneBiases() {
+TimeZoneBiases LinuxSystemInfo::timeZoneBiases()
+{
     return biasesOf(QTimeZone::systemTimeZone(), QDate::currentDate().year());
 }
 
-QString LinuxSystemInfo::executablePath() {
+QString LinuxSystemInfo::executablePath()
+{
     return QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget();
 }
 
-TimeZoneBiases LinuxSystemInfo::biasesOf(const QTimeZone& zone, int year) {
+TimeZoneBiases LinuxSystemInfo::biasesOf(const QTimeZone& zone, int year)
+{
     const QDateTime january(QDate(year, 1, 1), QTime(12, 0), Qt::UTC);
     const QDateTime july(QDate(year, 7, 1), QTime(12, 0), Qt::UTC);
     TimeZoneBiases biases;
@@ -33,7 +36,8 @@ TimeZoneBiases LinuxSystemInfo::biasesOf(const QTimeZone& zone, int year) {
 }
 
 template <>
-SystemInfo& realService<SystemInfo>() {
+SystemInfo& realService<SystemInfo>()
+{
     static LinuxSystemInfo info;
     return info;
 }

@@ -5,7 +5,8 @@
 namespace platform {
 
 template <>
-PasswordLibrary& realService<PasswordLibrary>() {
+PasswordLibrary& realService<PasswordLibrary>()
+{
     static MissingPasswordLibrary library;
     return library;
 }

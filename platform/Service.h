@@ -15,7 +15,8 @@ struct ServiceSlot {
 
 // The implementation in force: a test double while one is installed, the real one otherwise.
 template <class Interface>
-Interface& service() {
+Interface& service()
+{
     if (Interface* fake = ServiceSlot<Interface>::installed.load())
         return *fake;
     return realService<Interface>();
@@ -26,7 +27,8 @@ template <class Interface>
 class ScopedService final {
 public:
     explicit ScopedService(Interface& fake)
-        : m_previous(ServiceSlot<Interface>::installed.exchange(&fake)) {}
+        : m_previous(ServiceSlot<Interface>::installed.exchange(&fake))
+    {}
     ~ScopedService() { ServiceSlot<Interface>::installed.store(m_previous); }
     ScopedService(const ScopedService&) = delete;
     ScopedService& operator=(const ScopedService&) = delete;

@@ -6,7 +6,8 @@ namespace saverhost {
 
 namespace {
 
-std::optional<SaverMode> modeOfSwitch(const QString& firstArgument) {
+std::optional<SaverMode> modeOfSwitch(const QString& firstArgument)
+{
     const QString head = firstArgument.left(2).toUpper();
     if (head.size() != 2 || head[0] != QLatin1Char('/'))
         return std::nullopt;
@@ -28,7 +29,8 @@ std::optional<SaverMode> modeOfSwitch(const QString& firstArgument) {
 
 } // namespace
 
-std::optional<std::int32_t> ParseWindowHandle(const QString& text) {
+std::optional<std::int32_t> ParseWindowHandle(const QString& text)
+{
     QString digits = text;
     while (digits.startsWith(QLatin1Char(' ')))
         digits.remove(0, 1);
@@ -60,7 +62,8 @@ std::optional<std::int32_t> ParseWindowHandle(const QString& text) {
     return static_cast<std::int32_t>(value);
 }
 
-std::optional<CommandLine> ParseCommandLine(const QStringList& arguments) {
+std::optional<CommandLine> ParseCommandLine(const QStringList& arguments)
+{
     CommandLine line;
     if (!arguments.isEmpty())
         line.mode = modeOfSwitch(arguments.first()).value_or(SaverMode::Config);

@@ -18,37 +18,44 @@ const QString kTitlePrefix = QStringLiteral("SCRNSAVE:");
 
 TCustomMMScreenSaver::TCustomMMScreenSaver(QWidget* owner)
     : QObject(owner)
-    , m_owner(owner) {
+    , m_owner(owner)
+{
     setObjectName(QStringLiteral("MMScreenSaver1"));
 }
 
 TCustomMMScreenSaver::~TCustomMMScreenSaver() = default;
 
-void TCustomMMScreenSaver::SetTitle(const QString& text) {
+void TCustomMMScreenSaver::SetTitle(const QString& text)
+{
     m_title = text.left(kTitleLength);
     applyApplicationTitle();
 }
 
-SaverMode TCustomMMScreenSaver::GetSaverMode() const {
+SaverMode TCustomMMScreenSaver::GetSaverMode() const
+{
     return hostState().saverMode;
 }
 
-bool TCustomMMScreenSaver::IsPreview() const {
+bool TCustomMMScreenSaver::IsPreview() const
+{
     return GetSaverMode() == SaverMode::Preview;
 }
 
-std::int32_t TCustomMMScreenSaver::GetParentWindow() const {
+std::int32_t TCustomMMScreenSaver::GetParentWindow() const
+{
     return hostState().parentWindow;
 }
 
-void TCustomMMScreenSaver::AdjustCreateParams(CreateParams& params) const {
+void TCustomMMScreenSaver::AdjustCreateParams(CreateParams& params) const
+{
     if (!IsPreview())
         return;
     params.parent = GetParentWindow();
     params.style = (params.style & ~WS_POPUP) | WS_CHILD;
 }
 
-void TCustomMMScreenSaver::AfterLoad() {
+void TCustomMMScreenSaver::AfterLoad()
+{
     applyApplicationTitle();
     switch (GetSaverMode()) {
     case SaverMode::Saver:
@@ -66,7 +73,8 @@ void TCustomMMScreenSaver::AfterLoad() {
     call(OnSaverStart, qApp);
 }
 
-void TCustomMMScreenSaver::setUpFullScreen() {
+void TCustomMMScreenSaver::setUpFullScreen()
+{
     QScreen* screen = QGuiApplication::primaryScreen();
     if (SaveBackground)
         m_background = screen->grabWindow(0);
@@ -80,7 +88,8 @@ void TCustomMMScreenSaver::setUpFullScreen() {
     m_owner->setWindowState(Qt::WindowFullScreen);
 }
 
-void TCustomMMScreenSaver::setUpPreview() {
+void TCustomMMScreenSaver::setUpPreview()
+{
     QPalette palette = m_owner->palette();
     palette.setColor(QPalette::Window, Color);
     m_owner->setPalette(palette);
@@ -89,17 +98,20 @@ void TCustomMMScreenSaver::setUpPreview() {
     m_owner->setWindowTitle(QString());
 }
 
-void TCustomMMScreenSaver::showSettings() {
+void TCustomMMScreenSaver::showSettings()
+{
     m_owner->setEnabled(false);
     call(OnSetupDlg, qApp);
     EndNow();
 }
 
-void TCustomMMScreenSaver::applyApplicationTitle() const {
+void TCustomMMScreenSaver::applyApplicationTitle() const
+{
     platform::service<platform::Application>().setTitle(kTitlePrefix + m_title);
 }
 
-void TCustomMMScreenSaver::call(const NotifyEvent& event, QObject* sender) const {
+void TCustomMMScreenSaver::call(const NotifyEvent& event, QObject* sender) const
+{
     if (event)
         event(sender);
 }

@@ -17,19 +17,22 @@ using platform::service;
 
 namespace {
 
-std::vector<std::function<void()>>& shutdownSteps() {
+std::vector<std::function<void()>>& shutdownSteps()
+{
     static std::vector<std::function<void()>> steps;
     return steps;
 }
 
-void ChangePassword() {
+void ChangePassword()
+{
     const HostState& state = hostState();
     if (state.isWin95 || state.isWin98)
         service<platform::PasswordLibrary>().changePassword("SCRSAVE", state.parentWindow);
     EndNow();
 }
 
-void TakeSingleInstanceMutex() {
+void TakeSingleInstanceMutex()
+{
     HostState& state = hostState();
     const QString name = MutexNameFor(service<platform::SystemInfo>().executablePath());
     state.singleInstanceMutex = service<platform::NamedMutexFactory>().open(name);
@@ -40,16 +43,19 @@ void TakeSingleInstanceMutex() {
 
 } // namespace
 
-HostState& hostState() {
+HostState& hostState()
+{
     static HostState state;
     return state;
 }
 
-void BeginStartStep(std::function<void()> shutdownStep) {
+void BeginStartStep(std::function<void()> shutdownStep)
+{
     shutdownSteps().push_back(std::move(shutdownStep));
 }
 
-void RunShutdownSteps() {
+void RunShutdownSteps()
+{
     auto& steps = shutdownSteps();
     while (!steps.empty()) {
         const std::function<void()> step = std::move(steps.back());
@@ -58,18 +64,21 @@ void RunShutdownSteps() {
     }
 }
 
-void EndNow() {
+void EndNow()
+{
     RunShutdownSteps();
     throw EndNowRequest{};
 }
 
-void ComputeVersionFlags() {
+void ComputeVersionFlags()
+{
     const platform::WindowsVersionFlags flags = service<platform::SystemInfo>().versionFlags();
     hostState().isWin95 = flags.isWin95;
     hostState().isWin98 = flags.isWin98;
 }
 
-void HostStartup(const QStringList& arguments) {
+void HostStartup(const QStringList& arguments)
+{
     BeginStartStep(HostShutdown);
     service<platform::Application>().setTaskbarWindowVisible(false);
     const auto line = ParseCommandLine(arguments);
@@ -82,7 +91,8 @@ void HostStartup(const QStringList& arguments) {
     TakeSingleInstanceMutex();
 }
 
-void HostShutdown() {
+void HostShutdown()
+{
     HostState& state = hostState();
     if (state.singleInstanceMutex) {
         state.singleInstanceMutex->release();
@@ -91,7 +101,8 @@ void HostShutdown() {
     service<platform::Application>().setTaskbarWindowVisible(true);
 }
 
-QString MutexNameFor(const QString& executablePath) {
+QString MutexNameFor(const QString& executablePath)
+{
     return kMutexPrefix + QFileInfo(executablePath).completeBaseName();
 }
 

@@ -18,21 +18,24 @@ constexpr double kSecondsPerDay = 60.0 * 60.0 * 24.0;
 // Counters are whole 64-bit numbers; anything beyond is an overflow.
 constexpr double kLargestCount = 9223372036854775807.0;
 
-double numberOf(const QString& text) {
+double numberOf(const QString& text)
+{
     const auto number = ParseDecimal(text);
     if (!number)
         throw CounterError(QStringLiteral("'%1' is not a valid floating point value").arg(text));
     return *number;
 }
 
-DayNumber dayOf(const QString& text) {
+DayNumber dayOf(const QString& text)
+{
     const auto day = ParseDate(text);
     if (!day)
         throw CounterError(QStringLiteral("'%1' is not a valid date").arg(text));
     return *day;
 }
 
-double wholeCount(double value) {
+double wholeCount(double value)
+{
     const double whole = std::trunc(value);
     if (!std::isfinite(whole) || std::fabs(whole) >= kLargestCount)
         throw CounterError(QStringLiteral("Invalid floating point operation"));
@@ -41,14 +44,16 @@ double wholeCount(double value) {
 
 } // namespace
 
-DayNumber Now() {
+DayNumber Now()
+{
     const QDateTime now = QDateTime::currentDateTime();
     return static_cast<double>(QDate(1899, 12, 30).daysTo(now.date())) +
            now.time().msecsSinceStartOfDay() / (kSecondsPerDay * 1000.0);
 }
 
 void ComputeCounterModel(CounterModel& model, const SettingsStore& store, DayNumber now,
-                         const platform::TimeZoneBiases& biases) {
+                         const platform::TimeZoneBiases& biases)
+{
     const SettingTable values = store.snapshot().SettingValues;
     model.WorldPeople = numberOf(StripCommas(values[WorldPresentPeople]));
     model.WorldDate = dayOf(values[WorldPresentDate]);
@@ -63,22 +68,26 @@ void ComputeCounterModel(CounterModel& model, const SettingsStore& store, DayNum
     model.TimeZoneOffset = (biases.bias + biases.standardBias + biases.daylightBias) / 60.0 / 24.0;
 }
 
-void ComputeCounterModel(CounterModel& model) {
+void ComputeCounterModel(CounterModel& model)
+{
     ComputeCounterModel(model, SettingsStore::instance(), Now(),
                         platform::service<platform::SystemInfo>().timeZoneBiases());
 }
 
-double WorldCountAt(const CounterModel& model, DayNumber now) {
+double WorldCountAt(const CounterModel& model, DayNumber now)
+{
     const double days = (now + model.TimeZoneOffset) - model.WorldDate;
     const double exponent = days * (model.WorldRate / 100.0) / kDaysPerYear;
     return wholeCount(std::exp(exponent) * model.WorldPeople);
 }
 
-double FilmCountAt(const CounterModel& model, DayNumber now) {
+double FilmCountAt(const CounterModel& model, DayNumber now)
+{
     return wholeCount((now + model.TimeZoneOffset) * model.FilmPerDay + model.FilmBase);
 }
 
-QString CounterText(double number) {
+QString CounterText(double number)
+{
     if (number == 0)
         return QStringLiteral("0");
     char buffer[32];

@@ -24,7 +24,8 @@ struct CounterModel {
 class CounterError : public std::runtime_error {
 public:
     explicit CounterError(const QString& message)
-        : std::runtime_error(message.toStdString()) {}
+        : std::runtime_error(message.toStdString())
+    {}
 };
 
 // The current local date and time as a day number, to the millisecond.

@@ -14,12 +14,14 @@ namespace {
 
 constexpr QChar kBlank = QLatin1Char(' ');
 
-bool isAsciiDigit(QChar c) {
+bool isAsciiDigit(QChar c)
+{
     return c >= QLatin1Char('0') && c <= QLatin1Char('9');
 }
 
 // Reads digits at pos into out; returns how many there were.
-int takeDigits(const QString& text, qsizetype& pos, std::string& out) {
+int takeDigits(const QString& text, qsizetype& pos, std::string& out)
+{
     int count = 0;
     while (pos < text.size() && isAsciiDigit(text[pos])) {
         out += static_cast<char>(text[pos].unicode());
@@ -29,12 +31,14 @@ int takeDigits(const QString& text, qsizetype& pos, std::string& out) {
     return count;
 }
 
-void skipBlanks(const QString& text, qsizetype& pos) {
+void skipBlanks(const QString& text, qsizetype& pos)
+{
     while (pos < text.size() && text[pos] == kBlank)
         ++pos;
 }
 
-std::optional<int> parseWholeNumber(const QString& part) {
+std::optional<int> parseWholeNumber(const QString& part)
+{
     const QString trimmed = part.trimmed();
     if (trimmed.isEmpty() || !std::all_of(trimmed.begin(), trimmed.end(), isAsciiDigit))
         return std::nullopt;
@@ -45,7 +49,8 @@ std::optional<int> parseWholeNumber(const QString& part) {
 
 } // namespace
 
-std::optional<double> ParseDecimal(const QString& text, QChar regionalSeparator) {
+std::optional<double> ParseDecimal(const QString& text, QChar regionalSeparator)
+{
     // Rebuilt in the C locale's form, so strtod never depends on the process locale.
     std::string plain;
     qsizetype pos = 0;
@@ -77,11 +82,13 @@ std::optional<double> ParseDecimal(const QString& text, QChar regionalSeparator)
     return number;
 }
 
-std::optional<double> ParseDecimal(const QString& text) {
+std::optional<double> ParseDecimal(const QString& text)
+{
     return ParseDecimal(text, QLocale::system().decimalPoint().front());
 }
 
-std::optional<DayNumber> ParseDate(const QString& text) {
+std::optional<DayNumber> ParseDate(const QString& text)
+{
     const QStringList parts = text.split(QLatin1Char('/'));
     if (parts.size() < 2 || parts.size() > 3)
         return std::nullopt;

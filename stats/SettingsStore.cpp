@@ -48,23 +48,27 @@ const QString kAutoWebUpdate = QStringLiteral("AutoWebUpdate");
 const QString kDisplayImages = QStringLiteral("DisplayImages");
 const QString kAllowMsgUpdate = QStringLiteral("AllowMsgUpdate");
 
-RegistryRoot RegistryRootFor(int index) {
+RegistryRoot RegistryRootFor(int index)
+{
     return index <= ZorelGrowthPerSecond ? RegistryRoot::LocalMachine : RegistryRoot::CurrentUser;
 }
 
-QString ReadSetting(Registry& registry, const QString& keyPath, int index, const QString& fallBack) {
+QString ReadSetting(Registry& registry, const QString& keyPath, int index, const QString& fallBack)
+{
     const auto key = registry.openKey(RegistryRootFor(index), keyPath, false);
     if (!key || !key->hasValue(kNames[index]))
         return fallBack;
     return key->readString(kNames[index]);
 }
 
-QString couldNotOpen(const QString& keyPath) {
+QString couldNotOpen(const QString& keyPath)
+{
     return QStringLiteral("Could not create or open \"%1\" in registry.").arg(keyPath);
 }
 
 // Each flag keeps the low eight bits of a whole decimal number; anything else leaves the flag as it was.
-void readFlag(const RegistryKey& key, const QString& name, std::uint8_t& flag) {
+void readFlag(const RegistryKey& key, const QString& name, std::uint8_t& flag)
+{
     if (!key.hasValue(name))
         return;
     bool ok = false;
@@ -73,12 +77,14 @@ void readFlag(const RegistryKey& key, const QString& name, std::uint8_t& flag) {
         flag = static_cast<std::uint8_t>(number & 0xFF);
 }
 
-void readField(const RegistryKey& key, const QString& name, QString& field) {
+void readField(const RegistryKey& key, const QString& name, QString& field)
+{
     if (key.hasValue(name))
         field = key.readString(name);
 }
 
-void LoadOptions(Registry& registry, SettingsData& data) {
+void LoadOptions(Registry& registry, SettingsData& data)
+{
     const auto key = registry.openKey(RegistryRoot::CurrentUser, OptionsKey, false);
     if (!key)
         return;
@@ -87,7 +93,8 @@ void LoadOptions(Registry& registry, SettingsData& data) {
     readFlag(*key, kAllowMsgUpdate, data.AllowMsgUpdate);
 }
 
-void LoadFtpSettings(Registry& registry, FtpFields& ftp) {
+void LoadFtpSettings(Registry& registry, FtpFields& ftp)
+{
     const auto key = registry.openKey(RegistryRoot::CurrentUser, FtpKey, false);
     if (!key)
         return;
@@ -101,9 +108,11 @@ void LoadFtpSettings(Registry& registry, FtpFields& ftp) {
 class SaveRun {
 public:
     explicit SaveRun(Registry& registry)
-        : m_registry(registry) {}
+        : m_registry(registry)
+    {}
 
-    void WriteSetting(const QString& keyPath, int index, const QString& text) {
+    void WriteSetting(const QString& keyPath, int index, const QString& text)
+    {
         const RegistryRoot root = RegistryRootFor(index);
         const auto key = m_registry.openKey(root, keyPath, true);
         if (!key || !key->writeString(kNames[index], text))
@@ -113,7 +122,8 @@ public:
     }
 
     // Options and FTP fields: a key that cannot be opened is skipped without a message.
-    void writeValues(const QString& keyPath, const QList<QPair<QString, QString>>& values) {
+    void writeValues(const QString& keyPath, const QList<QPair<QString, QString>>& values)
+    {
         const auto key = m_registry.openKey(RegistryRoot::CurrentUser, keyPath, true);
         if (!key)
             return;
@@ -121,7 +131,8 @@ public:
             key->writeString(name, text);
     }
 
-    void flush(RegistryRoot root) {
+    void flush(RegistryRoot root)
+    {
         const auto& firstKey = root == RegistryRoot::LocalMachine ? m_firstMachineKey : m_firstUserKey;
         if (!m_registry.flush(root) && firstKey)
             fail(*firstKey);
@@ -130,12 +141,14 @@ public:
     const std::optional<QString>& firstError() const { return m_firstError; }
 
 private:
-    void fail(const QString& keyPath) {
+    void fail(const QString& keyPath)
+    {
         if (!m_firstError)
             m_firstError = couldNotOpen(keyPath);
     }
 
-    void noteWritten(RegistryRoot root, const QString& keyPath) {
+    void noteWritten(RegistryRoot root, const QString& keyPath)
+    {
         auto& firstKey = root == RegistryRoot::LocalMachine ? m_firstMachineKey : m_firstUserKey;
         if (!firstKey)
             firstKey = keyPath;
@@ -147,89 +160,136 @@ private:
     std::optional<QString> m_firstUserKey;
 };
 
-QString flagText(std::uint8_t flag) {
+// Qt's implicit sharing counts references inside Qt's own library, where ThreadSanitizer cannot see them; a
+// store that never shares a text buffer with another thread has nothing for it to misread.
+QString detached(const QString& text)
+{
+    return QString(text.constData(), text.size());
+}
+
+SettingTable detached(const SettingTable& table)
+{
+    SettingTable copy;
+    for (int i = 0; i < SettingCount; ++i)
+        copy[i] = detached(table[i]);
+    return copy;
+}
+
+SettingsData detached(const SettingsData& data)
+{
+    SettingsData copy = {detached(data.SettingDefaults),
+                         detached(data.SettingValues),
+                         data.AutoWebUpdate,
+                         data.DisplayImages,
+                         data.AllowMsgUpdate,
+                         {detached(data.Ftp.FtpHost), detached(data.Ftp.FtpPort),
+                          detached(data.Ftp.FtpUserID), detached(data.Ftp.FtpDir)}};
+    return copy;
+}
+
+QString flagText(std::uint8_t flag)
+{
     return QString::number(flag);
 }
 
 } // namespace
 
-QString SettingName(int index) {
+QString SettingName(int index)
+{
     return kNames.at(index);
 }
 
-QString BuiltInDefault(int index) {
+QString BuiltInDefault(int index)
+{
     return kBuiltInDefaults.at(index);
 }
 
-QString StripCommas(const QString& text) {
+QString StripCommas(const QString& text)
+{
     QString stripped = text;
     stripped.remove(QLatin1Char(','));
     return stripped;
 }
 
-SettingsStore& SettingsStore::instance() {
+SettingsStore& SettingsStore::instance()
+{
     static SettingsStore store;
     return store;
 }
 
-SettingsStore::SettingsStore() {
+SettingsStore::SettingsStore()
+{
     reset();
 }
 
-QString SettingsStore::settingDefault(int index) const {
+QString SettingsStore::settingDefault(int index) const
+{
     std::lock_guard lock(m_mutex);
-    return m_data.SettingDefaults.at(index);
+    return detached(m_data.SettingDefaults.at(index));
 }
 
-QString SettingsStore::settingValue(int index) const {
+QString SettingsStore::settingValue(int index) const
+{
     std::lock_guard lock(m_mutex);
-    return m_data.SettingValues.at(index);
+    return detached(m_data.SettingValues.at(index));
 }
 
-void SettingsStore::setSettingDefault(int index, const QString& text) {
+void SettingsStore::setSettingDefault(int index, const QString& text)
+{
+    QString copy = detached(text);
     std::lock_guard lock(m_mutex);
-    m_data.SettingDefaults.at(index) = text;
+    m_data.SettingDefaults.at(index).swap(copy);
 }
 
-void SettingsStore::setSettingValue(int index, const QString& text) {
+void SettingsStore::setSettingValue(int index, const QString& text)
+{
+    QString copy = detached(text);
     std::lock_guard lock(m_mutex);
-    m_data.SettingValues.at(index) = text;
+    m_data.SettingValues.at(index).swap(copy);
 }
 
-bool SettingsStore::autoWebUpdate() const {
+bool SettingsStore::autoWebUpdate() const
+{
     std::lock_guard lock(m_mutex);
     return m_data.AutoWebUpdate != 0;
 }
 
-bool SettingsStore::displayImages() const {
+bool SettingsStore::displayImages() const
+{
     std::lock_guard lock(m_mutex);
     return m_data.DisplayImages != 0;
 }
 
-bool SettingsStore::allowMsgUpdate() const {
+bool SettingsStore::allowMsgUpdate() const
+{
     std::lock_guard lock(m_mutex);
     return m_data.AllowMsgUpdate != 0;
 }
 
-SettingsData SettingsStore::snapshot() const {
+SettingsData SettingsStore::snapshot() const
+{
     std::lock_guard lock(m_mutex);
-    return m_data;
+    return detached(m_data);
 }
 
-void SettingsStore::modify(const std::function<void(SettingsData&)>& change) {
+void SettingsStore::modify(const std::function<void(SettingsData&)>& change)
+{
     std::lock_guard lock(m_mutex);
     change(m_data);
+    m_data = detached(m_data);
 }
 
-void SettingsStore::reset() {
+void SettingsStore::reset()
+{
     SettingsData data;
-    data.SettingDefaults = kBuiltInDefaults;
-    data.SettingValues = kBuiltInDefaults;
+    data.SettingDefaults = detached(kBuiltInDefaults);
+    data.SettingValues = detached(kBuiltInDefaults);
     std::lock_guard lock(m_mutex);
     m_data = std::move(data);
 }
 
-void SettingsStore::LoadSettings(Registry& registry) {
+void SettingsStore::LoadSettings(Registry& registry)
+{
     SettingsData data;
     for (int index = 0; index < SettingCount; ++index) {
         data.SettingDefaults[index] = ReadSetting(registry, DefaultsKey, index, kBuiltInDefaults[index]);
@@ -237,11 +297,13 @@ void SettingsStore::LoadSettings(Registry& registry) {
     }
     LoadOptions(registry, data);
     LoadFtpSettings(registry, data.Ftp);
+    data = detached(data);
     std::lock_guard lock(m_mutex);
     m_data = std::move(data);
 }
 
-void SettingsStore::SaveSettings(Registry& registry) const {
+void SettingsStore::SaveSettings(Registry& registry) const
+{
     const SettingsData data = snapshot();
     SaveRun run(registry);
     for (int index = 0; index < SettingCount; ++index) {

@@ -53,7 +53,8 @@ struct SettingsData {
 class RegistryError : public std::runtime_error {
 public:
     explicit RegistryError(const QString& message)
-        : std::runtime_error(message.toStdString()) {}
+        : std::runtime_error(message.toStdString())
+    {}
 };
 
 QString SettingName(int index);

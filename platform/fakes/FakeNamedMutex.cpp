@@ -6,8 +6,10 @@ namespace {
 class FakeNamedMutex final : public NamedMutex {
 public:
     explicit FakeNamedMutex(FakeNamedMutexFactory& factory)
-        : m_factory(factory) {}
-    WaitResult wait(int timeoutMs) override {
+        : m_factory(factory)
+    {}
+    WaitResult wait(int timeoutMs) override
+    {
         m_factory.waits.append(timeoutMs);
         return m_factory.result;
     }
@@ -18,7 +20,8 @@ private:
 };
 } // namespace
 
-std::unique_ptr<NamedMutex> FakeNamedMutexFactory::open(const QString& name) {
+std::unique_ptr<NamedMutex> FakeNamedMutexFactory::open(const QString& name)
+{
     opened.append(name);
     return std::make_unique<FakeNamedMutex>(*this);
 }

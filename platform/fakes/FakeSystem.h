@@ -23,7 +23,8 @@ public:
 // Plays a system that has the password library; records every call.
 class FakePasswordLibrary final : public PasswordLibrary {
 public:
-    bool changePassword(const char* provider, std::int32_t ownerWindow) override {
+    bool changePassword(const char* provider, std::int32_t ownerWindow) override
+    {
         changeCalls.append({QString::fromLatin1(provider), ownerWindow});
         return libraryPresent;
     }

@@ -1,0 +1,29 @@
+# Installs everything the program and its tests need on Debian 12 (run as root). Sourced by the other scripts.
+zorel_install_dependencies() {
+    local packages=(
+        cmake ninja-build g++ pkg-config
+        qt6-base-dev libgl-dev libcurl4-openssl-dev libx11-dev libxcb1-dev
+        fonts-liberation fontconfig
+        libgtest-dev googletest
+        xvfb xauth x11-utils x11-apps xdotool imagemagick
+        python3 python3-pyftpdlib tinyproxy
+        clang-format
+    )
+    local missing=()
+    local package
+    for package in "${packages[@]}"; do
+        dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || missing+=("$package")
+    done
+    if [ ${#missing[@]} -gt 0 ]; then
+        apt-get update
+        DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}"
+    fi
+}
+
+# zorel_build <build dir> [cmake options...]
+zorel_build() {
+    local dir=$1
+    shift
+    cmake -S "$ZOREL_ROOT" -B "$dir" -G Ninja "$@"
+    cmake --build "$dir" -j "$(nproc)"
+}

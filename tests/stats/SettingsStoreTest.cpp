@@ -1,0 +1,223 @@
+#include "stats/SettingsStore.h"
+#include "platform/IniRegistry.h"
+#include "platform/fakes/FakeRegistry.h"
+#include "tests/support/TestEnvironment.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSettings>
+
+#include <gtest/gtest.h>
+
+using platform::FakeRegistry;
+using platform::RegistryRoot;
+using namespace stats;
+
+namespace {
+
+constexpr auto HKLM = RegistryRoot::LocalMachine;
+constexpr auto HKCU = RegistryRoot::CurrentUser;
+
+class SettingsStoreTest : public ::testing::Test {
+protected:
+    SettingsData loaded()
+    {
+        store.LoadSettings(registry);
+        return store.snapshot();
+    }
+
+    FakeRegistry registry;
+    SettingsStore store;
+};
+
+TEST_F(SettingsStoreTest, firstRun_usesBuiltInDefaultsAndSavesEveryValueUnderItsRoot)
+{
+    const SettingsData data = loaded();
+    for (int i = 0; i < SettingCount; ++i) {
+        EXPECT_EQ(data.SettingDefaults[i], BuiltInDefault(i)) << i;
+        EXPECT_EQ(data.SettingValues[i], BuiltInDefault(i)) << i;
+    }
+    EXPECT_EQ(data.AutoWebUpdate, 1);
+    EXPECT_EQ(data.DisplayImages, 1);
+    EXPECT_EQ(data.AllowMsgUpdate, 1);
+    EXPECT_EQ(data.Ftp, FtpFields{});
+    EXPECT_EQ(data.Ftp.FtpPort, QStringLiteral("21"));
+
+    store.SaveSettings(registry);
+    for (int i = 0; i < SettingCount; ++i) {
+        const RegistryRoot root = i <= ZorelGrowthPerSecond ? HKLM : HKCU;
+        const RegistryRoot other = root == HKLM ? HKCU : HKLM;
+        EXPECT_EQ(registry.get(root, DefaultsKey, SettingName(i)), BuiltInDefault(i)) << i;
+        EXPECT_EQ(registry.get(root, ValuesKey, SettingName(i)), BuiltInDefault(i)) << i;
+        EXPECT_FALSE(registry.has(other, ValuesKey, SettingName(i))) << i;
+    }
+    EXPECT_EQ(registry.get(HKCU, OptionsKey, QStringLiteral("DisplayImages")), QStringLiteral("1"));
+    EXPECT_EQ(registry.get(HKCU, FtpKey, QStringLiteral("FtpPort")), QStringLiteral("21"));
+    EXPECT_TRUE(registry.has(HKCU, FtpKey, QStringLiteral("FtpHost")));
+    // Defaults then Values for each index in turn, then the options, then the FTP fields.
+    EXPECT_EQ(registry.writeLog().first(), QStringLiteral("HKLM|%1|WorldPresentPeople").arg(DefaultsKey));
+    EXPECT_EQ(registry.writeLog()[1], QStringLiteral("HKLM|%1|WorldPresentPeople").arg(ValuesKey));
+    EXPECT_EQ(registry.writeLog().last(), QStringLiteral("HKCU|%1|FtpDir").arg(FtpKey));
+}
+
+TEST_F(SettingsStoreTest, fallBackChain)
+{
+    registry.set(HKLM, DefaultsKey, QStringLiteral("WorldPresentDate"), QStringLiteral("01/01/2010"));
+    registry.set(HKCU, ValuesKey, QStringLiteral("UpdateMsg"), QString());
+    registry.set(HKCU, ValuesKey, QStringLiteral("WorldPresentPeople"), QStringLiteral("1,000"));
+    registry.set(HKLM, ValuesKey, QStringLiteral("ScreenSaverMsg"), QStringLiteral("machine-wide message"));
+    const SettingsData data = loaded();
+
+    // A stored default with no stored value: the value is the stored default.
+    EXPECT_EQ(data.SettingDefaults[WorldPresentDate], QStringLiteral("01/01/2010"));
+    EXPECT_EQ(data.SettingValues[WorldPresentDate], QStringLiteral("01/01/2010"));
+    // An empty stored value stays empty.
+    EXPECT_EQ(data.SettingValues[UpdateMsg], QString());
+    EXPECT_EQ(data.SettingDefaults[UpdateMsg], BuiltInDefault(UpdateMsg));
+    // A value stored under the other root is never looked at.
+    EXPECT_EQ(data.SettingValues[WorldPresentPeople], BuiltInDefault(WorldPresentPeople));
+    EXPECT_EQ(data.SettingValues[ScreenSaverMsg], BuiltInDefault(ScreenSaverMsg));
+}
+
+TEST_F(SettingsStoreTest, optionsAreReadAndWrittenBackAsStored)
+{
+    registry.set(HKCU, OptionsKey, QStringLiteral("AutoWebUpdate"), QStringLiteral("0"));
+    registry.set(HKCU, OptionsKey, QStringLiteral("DisplayImages"), QStringLiteral("1"));
+    registry.set(HKCU, OptionsKey, QStringLiteral("AllowMsgUpdate"), QStringLiteral("0"));
+    const SettingsData data = loaded();
+    EXPECT_EQ(data.AutoWebUpdate, 0);
+    EXPECT_EQ(data.DisplayImages, 1);
+    EXPECT_EQ(data.AllowMsgUpdate, 0);
+
+    FakeRegistry saved;
+    store.SaveSettings(saved);
+    EXPECT_EQ(saved.get(HKCU, OptionsKey, QStringLiteral("AutoWebUpdate")), QStringLiteral("0"));
+    EXPECT_EQ(saved.get(HKCU, OptionsKey, QStringLiteral("DisplayImages")), QStringLiteral("1"));
+    EXPECT_EQ(saved.get(HKCU, OptionsKey, QStringLiteral("AllowMsgUpdate")), QStringLiteral("0"));
+}
+
+TEST_F(SettingsStoreTest, flagsKeepTheLowByteAndIgnoreWhatIsNoNumber)
+{
+    registry.set(HKCU, OptionsKey, QStringLiteral("AutoWebUpdate"), QStringLiteral("256"));
+    registry.set(HKCU, OptionsKey, QStringLiteral("DisplayImages"), QStringLiteral("yes"));
+    registry.set(HKCU, OptionsKey, QStringLiteral("AllowMsgUpdate"), QStringLiteral("7"));
+    const SettingsData data = loaded();
+    EXPECT_EQ(data.AutoWebUpdate, 0);
+    EXPECT_EQ(data.DisplayImages, 1);
+    EXPECT_EQ(data.AllowMsgUpdate, 7);
+    EXPECT_TRUE(store.allowMsgUpdate());
+}
+
+TEST_F(SettingsStoreTest, ftpKeyWithOnlyTheHost)
+{
+    registry.set(HKCU, FtpKey, QStringLiteral("FtpHost"), QStringLiteral("ftp.example.org"));
+    const FtpFields ftp = loaded().Ftp;
+    EXPECT_EQ(ftp.FtpHost, QStringLiteral("ftp.example.org"));
+    EXPECT_EQ(ftp.FtpPort, QStringLiteral("21"));
+    EXPECT_EQ(ftp.FtpUserID, QString());
+    EXPECT_EQ(ftp.FtpDir, QString());
+}
+
+TEST_F(SettingsStoreTest, readOnlyMachineRoot_userKeysAreStillSavedAndTheFirstFailureReported)
+{
+    registry.set(HKCU, OptionsKey, QStringLiteral("AutoWebUpdate"), QStringLiteral("0"));
+    loaded();
+    store.setSettingValue(ScreenSaverMsg, QStringLiteral("kept"));
+    registry.setReadOnly(HKLM);
+    try {
+        store.SaveSettings(registry);
+        FAIL() << "the failure was not reported";
+    } catch (const RegistryError& error) {
+        EXPECT_STREQ(error.what(),
+                     "Could not create or open \"Software\\ZorelFilmScreenSaver\\Defaults\" in registry.");
+    }
+    EXPECT_EQ(registry.get(HKCU, ValuesKey, QStringLiteral("ScreenSaverMsg")), QStringLiteral("kept"));
+    EXPECT_EQ(registry.get(HKCU, DefaultsKey, QStringLiteral("WebUpdateUrl")), BuiltInDefault(WebUpdateUrl));
+    EXPECT_EQ(registry.get(HKCU, OptionsKey, QStringLiteral("AutoWebUpdate")), QStringLiteral("0"));
+    EXPECT_TRUE(registry.has(HKCU, FtpKey, QStringLiteral("FtpDir")));
+}
+
+TEST(StripCommasTest, removesEveryCommaAndKeepsTheRest)
+{
+    EXPECT_EQ(StripCommas(QStringLiteral("3,397,912,668")), QStringLiteral("3397912668"));
+    EXPECT_EQ(StripCommas(QString()), QString());
+    EXPECT_EQ(StripCommas(QStringLiteral(",a,,b ,")), QStringLiteral("ab "));
+}
+
+// The files at the XDG locations, as administrators' scripts write and read them.
+class IniRegistryTest : public ::testing::Test {
+protected:
+    TemporaryXdg xdg;
+};
+
+TEST_F(IniRegistryTest, filesLiveAtTheXdgPathsAndKeyPathsAreGroups)
+{
+    EXPECT_EQ(platform::IniRegistry::userFilePath(), xdg.userRegistryFile());
+    EXPECT_EQ(platform::IniRegistry::machineFilePath(), xdg.machineRegistryFile());
+    {
+        QSettings user(xdg.userRegistryFile(), QSettings::IniFormat);
+        user.setValue(QStringLiteral("Software/ZorelFilmScreenSaver/Values/ScreenSaverMsg"),
+                      QStringLiteral("Hi, all"));
+    }
+    {
+        QFile machine(xdg.machineRegistryFile());
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(machine).path()));
+        ASSERT_TRUE(machine.open(QIODevice::WriteOnly));
+        // Written by hand, unquoted: the commas must not split the number.
+        machine.write("[Software]\nZorelFilmScreenSaver\\Values\\WorldPresentPeople=7,000,000,000\n");
+    }
+    platform::IniRegistry registry(xdg.machineRegistryFile(), xdg.userRegistryFile());
+    SettingsStore store;
+    store.LoadSettings(registry);
+    EXPECT_EQ(store.settingValue(WorldPresentPeople), QStringLiteral("7,000,000,000"));
+    EXPECT_EQ(store.settingValue(ScreenSaverMsg), QStringLiteral("Hi, all"));
+
+    store.SaveSettings(registry);
+    QSettings user(xdg.userRegistryFile(), QSettings::IniFormat);
+    EXPECT_EQ(user.value(QStringLiteral("Software/ZorelFilmScreenSaver/Defaults/WebUpdateUrl")).toString(),
+              BuiltInDefault(WebUpdateUrl));
+    EXPECT_EQ(user.value(QStringLiteral("Software/ZorelFilmScreenSaver/Options/AllowMsgUpdate")).toString(),
+              QStringLiteral("1"));
+}
+
+TEST_F(IniRegistryTest, unwritableMachineRoot_savesTheUserFileAndReportsTheDefaultsKey)
+{
+    // A plain file where the machine-wide folder belongs: no one, root included, can create the settings
+    // there.
+    QFile blocker(xdg.configDir() + QStringLiteral("/ZorelFilmScreenSaver"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+
+    platform::IniRegistry registry(xdg.machineRegistryFile(), xdg.userRegistryFile());
+    SettingsStore store;
+    store.LoadSettings(registry);
+    EXPECT_THROW(store.SaveSettings(registry), RegistryError);
+    QSettings user(xdg.userRegistryFile(), QSettings::IniFormat);
+    EXPECT_EQ(user.value(QStringLiteral("Software/ZorelFilmScreenSaver/Values/UpdateMsg")).toString(),
+              BuiltInDefault(UpdateMsg));
+}
+
+TEST_F(IniRegistryTest, corruptedFileFallsBackAndIsRewritten)
+{
+    QDir().mkpath(QFileInfo(xdg.userRegistryFile()).path());
+    QFile user(xdg.userRegistryFile());
+    ASSERT_TRUE(user.open(QIODevice::WriteOnly));
+    user.write("\x00\xff[[[garbage\n=\n[Software\nZorelFilmScreenSaver\\Options\\AutoWebUpdate=0\n", 60);
+    user.close();
+
+    platform::IniRegistry registry(xdg.machineRegistryFile(), xdg.userRegistryFile());
+    SettingsStore store;
+    store.LoadSettings(registry);
+    EXPECT_EQ(store.settingValue(UpdateUrl), BuiltInDefault(UpdateUrl));
+    store.setSettingValue(UpdateUrl, QStringLiteral("http://example.org/"));
+    try {
+        store.SaveSettings(registry);
+    } catch (const RegistryError&) {
+    }
+    platform::IniRegistry reread(xdg.machineRegistryFile(), xdg.userRegistryFile());
+    SettingsStore again;
+    again.LoadSettings(reread);
+    EXPECT_EQ(again.settingValue(UpdateUrl), QStringLiteral("http://example.org/"));
+}
+
+} // namespace
