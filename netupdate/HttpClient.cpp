@@ -1,0 +1,289 @@
+#include "HttpClient.h"
+
+#include "WebUpdateError.h"
+
+#include <QList>
+
+#include <array>
+#include <cerrno>
+#include <mutex>
+#include <optional>
+
+namespace netupdate {
+
+// What one GET collects through curl's callbacks.
+struct HttpExchange {
+    QByteArray body;
+    qint64 maxBody = 0;
+    bool tooLarge = false;
+    QByteArray statusLine;
+    char curlText[CURL_ERROR_SIZE] = {};
+    const std::function<void()>* onConnected = nullptr;
+    const std::atomic<bool>* aborted = nullptr;
+};
+
+namespace {
+
+const QString kCantResolve = QStringLiteral("can't resolve hostname to IP address");
+const QString kCantConnect = QStringLiteral("can't connect: ");
+constexpr long kMaxRedirects = 10;
+constexpr int kPollMs = 1000;
+
+struct EasyDeleter {
+    void operator()(CURL* easy) const { curl_easy_cleanup(easy); }
+};
+using EasyHandle = std::unique_ptr<CURL, EasyDeleter>;
+
+struct HeaderListDeleter {
+    void operator()(curl_slist* list) const { curl_slist_free_all(list); }
+};
+using HeaderList = std::unique_ptr<curl_slist, HeaderListDeleter>;
+
+// Keeps an easy handle in the multi handle for one transfer.
+class Attachment final {
+public:
+    Attachment(CURLM* multi, CURL* easy)
+        : m_multi(multi)
+        , m_easy(easy)
+    {
+        curl_multi_add_handle(m_multi, m_easy);
+    }
+    ~Attachment() { curl_multi_remove_handle(m_multi, m_easy); }
+    Attachment(const Attachment&) = delete;
+    Attachment& operator=(const Attachment&) = delete;
+
+private:
+    CURLM* m_multi;
+    CURL* m_easy;
+};
+
+// The text and number the Windows socket layer gives the same failure, which is what people are shown.
+struct SocketError {
+    const char* text;
+    int code;
+    int number;
+};
+
+constexpr std::array kSocketErrors = {
+    SocketError{"Connection refused", ECONNREFUSED, 10061},
+    SocketError{"Connection timed out", ETIMEDOUT, 10060},
+    SocketError{"Network is unreachable", ENETUNREACH, 10051},
+    SocketError{"No route to host", EHOSTUNREACH, 10065},
+    SocketError{"Connection reset by peer", ECONNRESET, 10054},
+    SocketError{"Cannot assign requested address", EADDRNOTAVAIL, 10049},
+};
+
+void initialiseCurlOnce()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+size_t receiveBody(char* data, size_t size, size_t count, void* user)
+{
+    auto& exchange = *static_cast<HttpExchange*>(user);
+    const size_t length = size * count;
+    // The announced length is checked by curl; this catches bodies that announce none.
+    if (exchange.body.size() + static_cast<qint64>(length) > exchange.maxBody) {
+        exchange.tooLarge = true;
+        return CURL_WRITEFUNC_ERROR;
+    }
+    exchange.body.append(data, static_cast<qsizetype>(length));
+    return length;
+}
+
+size_t receiveHeader(char* data, size_t size, size_t count, void* user)
+{
+    auto& exchange = *static_cast<HttpExchange*>(user);
+    const QByteArray line(data, static_cast<qsizetype>(size * count));
+    // After redirects, the last status line is the one that counts.
+    if (line.startsWith("HTTP/"))
+        exchange.statusLine = line;
+    return size * count;
+}
+
+int sessionConnected(void* user, char* /*remoteIp*/, char* /*localIp*/, int /*remotePort*/, int /*localPort*/)
+{
+    const auto& exchange = *static_cast<HttpExchange*>(user);
+    if (*exchange.onConnected)
+        (*exchange.onConnected)();
+    return exchange.aborted->load() ? CURL_PREREQFUNC_ABORT : CURL_PREREQFUNC_OK;
+}
+
+// The text after the three-digit code of "HTTP/1.0 404 Not Found".
+QString reasonOf(const QByteArray& statusLine)
+{
+    const QList<QByteArray> parts = statusLine.trimmed().split(' ');
+    return QString::fromLatin1(parts.mid(2).join(' '));
+}
+
+QString curlProxyOf(QString proxy)
+{
+    if (proxy.isEmpty())
+        return proxy;
+    const qsizetype schemeEnd = proxy.indexOf(QStringLiteral("://"));
+    if (schemeEnd >= 0)
+        proxy.remove(0, schemeEnd + 3);
+    // Whatever scheme was written, the proxy is spoken to in plain HTTP.
+    return QStringLiteral("http://") + proxy;
+}
+
+std::optional<QString> socketErrorText(long code)
+{
+    for (const SocketError& known : kSocketErrors) {
+        if (known.code == code)
+            return QStringLiteral("%1 (Error #%2)").arg(QLatin1String(known.text)).arg(known.number);
+    }
+    return std::nullopt;
+}
+
+QString connectFailureText(CURL* easy, const HttpExchange& exchange)
+{
+    long code = 0;
+    curl_easy_getinfo(easy, CURLINFO_OS_ERRNO, &code);
+    if (const auto known = socketErrorText(code))
+        return *known;
+    // Failures such as running out of sockets, before any connection attempt.
+    return kCantConnect +
+           (code != 0 ? qt_error_string(static_cast<int>(code)) : QString::fromUtf8(exchange.curlText));
+}
+
+QString timeoutText(CURL* easy)
+{
+    curl_off_t connectedAfter = 0;
+    curl_easy_getinfo(easy, CURLINFO_CONNECT_TIME_T, &connectedAfter);
+    if (connectedAfter == 0)
+        return *socketErrorText(ETIMEDOUT);
+    return QStringLiteral("The server did not complete its answer in time");
+}
+
+QString failureText(CURLcode code, CURL* easy, const HttpExchange& exchange)
+{
+    if (exchange.tooLarge || code == CURLE_FILESIZE_EXCEEDED)
+        return QStringLiteral("The answer is larger than %1 bytes").arg(exchange.maxBody);
+    switch (code) {
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_COULDNT_RESOLVE_PROXY:
+        return kCantResolve;
+    case CURLE_COULDNT_CONNECT:
+        return connectFailureText(easy, exchange);
+    case CURLE_OPERATION_TIMEDOUT:
+        return timeoutText(easy);
+    case CURLE_UNSUPPORTED_PROTOCOL:
+        return QStringLiteral("Only http and https addresses can be fetched");
+    case CURLE_PARTIAL_FILE:
+        return QStringLiteral("The connection closed before the whole answer arrived");
+    case CURLE_TOO_MANY_REDIRECTS:
+        return QStringLiteral("Too many redirections");
+    default:
+        break;
+    }
+    return QString::fromUtf8(exchange.curlText[0] != '\0' ? exchange.curlText : curl_easy_strerror(code));
+}
+
+template <class Value>
+void set(CURL* easy, CURLoption option, Value value)
+{
+    curl_easy_setopt(easy, option, value);
+}
+
+HeaderList requestHeaders()
+{
+    curl_slist* list = curl_slist_append(nullptr, (QByteArray("Accept: ") + HttpClient::Accept).constData());
+    // Only Host, User-Agent and Accept go out, through a proxy too.
+    list = curl_slist_append(list, "Proxy-Connection:");
+    return HeaderList(list);
+}
+
+} // namespace
+
+HttpClient::HttpClient()
+{
+    initialiseCurlOnce();
+    m_multi.reset(curl_multi_init());
+    if (!m_multi)
+        throw WebUpdateError(QStringLiteral("The HTTP client could not be set up"));
+}
+
+HttpClient::~HttpClient() = default;
+
+void HttpClient::Abort()
+{
+    m_aborted.store(true);
+    curl_multi_wakeup(m_multi.get());
+}
+
+QByteArray HttpClient::Get()
+{
+    const EasyHandle easy(curl_easy_init());
+    if (!easy)
+        throw WebUpdateError(QStringLiteral("The HTTP client could not be set up"));
+    HttpExchange exchange;
+    exchange.maxBody = m_limits.MaxBodySize;
+    exchange.onConnected = &m_onSessionConnected;
+    exchange.aborted = &m_aborted;
+    const HeaderList headers = requestHeaders();
+    configure(easy.get(), exchange, headers.get());
+
+    const CURLcode result = perform(easy.get());
+    if (m_aborted.load())
+        throw WebUpdateError(AbortedText);
+    if (result != CURLE_OK)
+        throw WebUpdateError(failureText(result, easy.get(), exchange));
+    long status = 0;
+    curl_easy_getinfo(easy.get(), CURLINFO_RESPONSE_CODE, &status);
+    if (status >= 400)
+        throw WebUpdateError(reasonOf(exchange.statusLine));
+    return exchange.body;
+}
+
+void HttpClient::configure(CURL* easy, HttpExchange& exchange, curl_slist* headers) const
+{
+    set(easy, CURLOPT_NOSIGNAL, 1L);
+    set(easy, CURLOPT_ERRORBUFFER, exchange.curlText);
+    set(easy, CURLOPT_URL, m_url.toUtf8().constData());
+    set(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    set(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    set(easy, CURLOPT_FOLLOWLOCATION, 1L);
+    set(easy, CURLOPT_MAXREDIRS, kMaxRedirects);
+    set(easy, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_0));
+    set(easy, CURLOPT_HTTPGET, 1L);
+    set(easy, CURLOPT_USERAGENT, Agent);
+    set(easy, CURLOPT_HTTPHEADER, headers);
+    // An empty text also keeps curl from taking a proxy out of the environment.
+    set(easy, CURLOPT_PROXY, curlProxyOf(m_proxy).toUtf8().constData());
+    set(easy, CURLOPT_PROXYPORT, static_cast<long>(m_proxyPort));
+    set(easy, CURLOPT_NOPROXY, "");
+    set(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(m_limits.ConnectTimeout.count()));
+    set(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(m_limits.Timeout.count()));
+    set(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(m_limits.MaxBodySize));
+    set(easy, CURLOPT_WRITEFUNCTION, receiveBody);
+    set(easy, CURLOPT_WRITEDATA, &exchange);
+    set(easy, CURLOPT_HEADERFUNCTION, receiveHeader);
+    set(easy, CURLOPT_HEADERDATA, &exchange);
+    set(easy, CURLOPT_PREREQFUNCTION, sessionConnected);
+    set(easy, CURLOPT_PREREQDATA, &exchange);
+}
+
+CURLcode HttpClient::perform(CURL* easy)
+{
+    const Attachment attachment(m_multi.get(), easy);
+    while (!m_aborted.load()) {
+        int running = 0;
+        if (curl_multi_perform(m_multi.get(), &running) != CURLM_OK)
+            return CURLE_FAILED_INIT;
+        if (running == 0) {
+            int queued = 0;
+            while (const CURLMsg* message = curl_multi_info_read(m_multi.get(), &queued)) {
+                if (message->msg == CURLMSG_DONE)
+                    return message->data.result;
+            }
+            return CURLE_FAILED_INIT;
+        }
+        // Abort() wakes the poll, so an abort takes effect at once.
+        curl_multi_poll(m_multi.get(), nullptr, 0, kPollMs, nullptr);
+    }
+    return CURLE_ABORTED_BY_CALLBACK;
+}
+
+} // namespace netupdate

@@ -1,0 +1,91 @@
+#include "WebUpdate.h"
+
+#include "InternetUtils.h"
+#include "StatsFile.h"
+#include "WebUpdateError.h"
+#include "stats/SettingsStore.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace netupdate {
+
+namespace {
+
+bool isLocalFileAddress(const QString& address)
+{
+    // Only "c" upper-cases to "C", so full Unicode upper-casing agrees with upper-casing ASCII letters only.
+    return address.left(3).toUpper() == QLatin1String("C:\\");
+}
+
+// Drive C is the root folder.
+QString localPathOf(const QString& address)
+{
+    QString path = address.mid(2);
+    path.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    return path;
+}
+
+QByteArray readLocalFile(const QString& address, qint64 maxSize)
+{
+    const QString path = localPathOf(address);
+    // The address may come from a downloaded file, so a device or a pipe, which could block or never
+    // end, is refused like a missing file.
+    if (!QFileInfo(path).isFile())
+        throw WebUpdateError(QStringLiteral("The file %1 does not exist").arg(path));
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw WebUpdateError(file.errorString());
+    QByteArray content = file.read(maxSize + 1);
+    if (file.error() != QFileDevice::NoError)
+        throw WebUpdateError(file.errorString());
+    if (content.size() > maxSize)
+        throw WebUpdateError(QStringLiteral("The file is larger than %1 bytes").arg(maxSize));
+    return content;
+}
+
+QByteArray fetchAutomatically(const QString& address, const WebUpdateOptions& options)
+{
+    if (!IsInternetConnected())
+        return {};
+    HttpClient client;
+    client.setProxy(GetSystemHttpProxy());
+    client.setUrl(address);
+    client.setLimits(options.Limits);
+    const std::stop_callback abortOnStop(options.Stop, [&client] { client.Abort(); });
+    return client.Get();
+}
+
+std::optional<QByteArray> fetchContent(bool automatic, const QString& address,
+                                       const WebUpdateOptions& options)
+{
+    if (isLocalFileAddress(address))
+        return readLocalFile(address, options.Limits.MaxBodySize);
+    if (automatic)
+        return fetchAutomatically(address, options);
+    if (options.Front != nullptr)
+        return options.Front->FetchWithProgress();
+    return std::nullopt;
+}
+
+} // namespace
+
+bool WebUpdate(bool automatic, const WebUpdateOptions& options)
+{
+    const QString address = stats::SettingsStore::instance().settingValue(stats::WebUpdateUrl);
+    std::optional<QByteArray> content;
+    try {
+        content = fetchContent(automatic, address, options);
+    } catch (const std::exception&) {
+        // The automatic run stays silent; the interactive one has shown the text in its progress dialog.
+        return false;
+    }
+    if (!content)
+        return false;
+    ApplyStatsFile(*content);
+    if (!automatic && options.Front != nullptr)
+        options.Front->ShowAnnouncement();
+    return true;
+}
+
+} // namespace netupdate

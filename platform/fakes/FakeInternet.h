@@ -1,0 +1,32 @@
+#pragma once
+
+#include "platform/NetworkConnection.h"
+#include "platform/SystemProxy.h"
+
+#include <atomic>
+#include <stdexcept>
+
+namespace platform {
+
+class FakeNetworkConnection final : public NetworkConnection {
+public:
+    bool isInternetConnected() override { return connected.load(); }
+
+    std::atomic<bool> connected = true;
+};
+
+// Answers with a preset proxy text, or fails the way an unreadable system setting does.
+class FakeSystemProxy final : public SystemProxy {
+public:
+    QString proxyServer() override
+    {
+        if (unreadable)
+            throw std::runtime_error("The proxy setting is not a text");
+        return text;
+    }
+
+    QString text;
+    bool unreadable = false;
+};
+
+} // namespace platform

@@ -1,0 +1,243 @@
+#include "netupdate/HttpClient.h"
+#include "TestServers.h"
+#include "netupdate/WebUpdateError.h"
+#include "tests/support/TestEnvironment.h"
+
+#include <gtest/gtest.h>
+
+#include <QUrl>
+
+#include <chrono>
+#include <thread>
+
+using netupdate::HttpClient;
+using netupdate::TransferLimits;
+using netupdate::WebUpdateError;
+using namespace std::chrono_literals;
+
+namespace {
+
+const QByteArray kStats = "WorldPresentPeople=6,100,000,000\r\nUpdateMsg=Fetched\r\n";
+const QString kOnlyHttp = QStringLiteral("Only http and https addresses can be fetched");
+const QString kTimedOut = QStringLiteral("The server did not complete its answer in time");
+
+// Short enough to keep failing tests quick, long enough for a loaded machine to answer.
+const TransferLimits kShortLimits{3s, 3s};
+
+QString failureOf(HttpClient& client)
+{
+    try {
+        client.Get();
+    } catch (const WebUpdateError& error) {
+        return error.text();
+    }
+    return QStringLiteral("(no failure)");
+}
+
+QString encoded(const QString& address)
+{
+    return QString::fromLatin1(QUrl::toPercentEncoding(address));
+}
+
+class HttpClientTest : public ::testing::Test {
+protected:
+    void SetUp() override { server.writeFile(QStringLiteral("stats.txt"), kStats); }
+
+    QByteArray get(const QString& path) const
+    {
+        HttpClient client;
+        client.setUrl(server.url(path));
+        client.setLimits(kShortLimits);
+        return client.Get();
+    }
+
+    TestHttpServer server;
+};
+
+TEST_F(HttpClientTest, getSendsAnHttp10RequestWithOnlyTheFixedHeaders)
+{
+    EXPECT_EQ(get(QStringLiteral("/files/stats.txt")), kStats);
+
+    const QList<LoggedRequest> requests = server.requests();
+    ASSERT_EQ(requests.size(), 1);
+    EXPECT_EQ(requests[0].requestLine, QStringLiteral("GET /files/stats.txt HTTP/1.0"));
+    EXPECT_EQ(requests[0].headerNames(),
+              QStringList({QStringLiteral("Host"), QStringLiteral("User-Agent"), QStringLiteral("Accept")}));
+    EXPECT_EQ(requests[0].header(QStringLiteral("Host")), QStringLiteral("127.0.0.1:%1").arg(server.port()));
+    EXPECT_EQ(requests[0].header(QStringLiteral("User-Agent")), QStringLiteral("Mozilla/3.0 (compatible)"));
+    EXPECT_EQ(requests[0].header(QStringLiteral("Accept")),
+              QStringLiteral("image/gif, image/x-xbitmap, image/jpeg, image/pjpeg, */*"));
+}
+
+TEST_F(HttpClientTest, followsRedirectsToTheFinalBody)
+{
+    const QString inner = QStringLiteral("/redirect?to=") + encoded(QStringLiteral("/files/stats.txt"));
+    EXPECT_EQ(get(QStringLiteral("/redirect?to=") + encoded(inner)), kStats);
+
+    const QList<LoggedRequest> requests = server.requests();
+    ASSERT_EQ(requests.size(), 3);
+    EXPECT_EQ(requests[2].path, QStringLiteral("/files/stats.txt"));
+}
+
+TEST_F(HttpClientTest, anyStatusBelow400IsSuccessWhateverTheBody)
+{
+    EXPECT_EQ(get(QStringLiteral("/status/203")), QByteArray("status page\r\n"));
+    EXPECT_TRUE(get(QStringLiteral("/html")).startsWith("<html>"));
+}
+
+TEST_F(HttpClientTest, userAndPasswordInTheAddressAreSentAsBasicAuthorization)
+{
+    HttpClient client;
+    client.setUrl(QStringLiteral("http://zorel:s3cret@127.0.0.1:%1/echo-auth").arg(server.port()));
+    EXPECT_EQ(client.Get(), QByteArray("UpdateMsg=Basic ") + QByteArray("zorel:s3cret").toBase64() + "\r\n");
+}
+
+struct FailureCase {
+    const char* name;
+    QString url;
+    QString expected;
+};
+
+TEST_F(HttpClientTest, failuresCarryTheTextPeopleSee)
+{
+    const QString longLabel(64, QLatin1Char('a'));
+    const FailureCase cases[] = {
+        {"status 404", server.url(QStringLiteral("/status/404")), QStringLiteral("Not Found")},
+        {"own reason text", server.url(QStringLiteral("/status/503?reason=Come+back+later")),
+         QStringLiteral("Come back later")},
+        {"404 after a redirect", server.url(QStringLiteral("/redirect?to=%2Fstatus%2F404")),
+         QStringLiteral("Not Found")},
+        {"refused connection", QStringLiteral("http://127.0.0.1:%1/webstats.txt").arg(closedPort()),
+         QStringLiteral("Connection refused (Error #10061)")},
+        // glibc refuses a DNS label over 63 characters without sending a query, so nothing leaves the
+        // machine.
+        {"unresolvable host", QStringLiteral("http://%1.example/webstats.txt").arg(longLabel),
+         QStringLiteral("can't resolve hostname to IP address")},
+        {"file address", QStringLiteral("file:///etc/hostname"), kOnlyHttp},
+        {"ftp address", QStringLiteral("ftp://127.0.0.1:%1/webstats.txt").arg(server.port()), kOnlyHttp},
+        {"redirect to a file", server.url(QStringLiteral("/redirect?to=file%3A%2F%2F%2Fetc%2Fhostname")),
+         kOnlyHttp},
+        {"redirect to ftp",
+         server.url(QStringLiteral("/redirect?to=") +
+                    encoded(QStringLiteral("ftp://127.0.0.1:%1/webstats.txt").arg(server.port()))),
+         kOnlyHttp},
+        {"endless redirects", server.url(QStringLiteral("/redirect?to=self")),
+         QStringLiteral("Too many redirections")},
+        {"server that never answers", server.url(QStringLiteral("/hang")), kTimedOut},
+        {"endless body", server.url(QStringLiteral("/endless")),
+         QStringLiteral("The answer is larger than 1048576 bytes")},
+        {"endless slow body", server.url(QStringLiteral("/endless?pause=0.2")), kTimedOut},
+        {"body shorter than announced", server.url(QStringLiteral("/short/stats.txt")),
+         QStringLiteral("The connection closed before the whole answer arrived")},
+    };
+    for (const FailureCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        HttpClient client;
+        client.setUrl(c.url);
+        client.setLimits(kShortLimits);
+        EXPECT_EQ(failureOf(client), c.expected);
+    }
+}
+
+TEST_F(HttpClientTest, sessionConnectedRunsOnceTheConnectionIsMade)
+{
+    for (const bool reachable : {true, false}) {
+        HttpClient client;
+        int connections = 0;
+        client.setOnSessionConnected([&connections] { ++connections; });
+        client.setUrl(reachable ? server.url(QStringLiteral("/files/stats.txt"))
+                                : QStringLiteral("http://127.0.0.1:%1/").arg(closedPort()));
+        client.setLimits(kShortLimits);
+        try {
+            client.Get();
+        } catch (const WebUpdateError&) {
+        }
+        EXPECT_EQ(connections, reachable ? 1 : 0);
+    }
+}
+
+TEST_F(HttpClientTest, abortFromAnotherThreadEndsAWaitingGet)
+{
+    HttpClient client;
+    client.setUrl(server.url(QStringLiteral("/hang")));
+    // Long enough that only the abort can end the GET within the test.
+    client.setLimits({20s, 20s});
+    // Aborts once the server holds the request, so the abort meets a GET that waits for the answer.
+    std::thread aborter([this, &client] {
+        for (int poll = 0; poll < 500 && server.requests().isEmpty(); ++poll)
+            std::this_thread::sleep_for(20ms);
+        client.Abort();
+    });
+
+    EXPECT_EQ(failureOf(client), HttpClient::AbortedText);
+    aborter.join();
+    EXPECT_EQ(server.requests().size(), 1);
+}
+
+TEST_F(HttpClientTest, abortFromTheConnectedHandlerStopsBeforeTheRequestIsSent)
+{
+    HttpClient client;
+    client.setUrl(server.url(QStringLiteral("/files/stats.txt")));
+    client.setOnSessionConnected([&client] { client.Abort(); });
+
+    EXPECT_EQ(failureOf(client), HttpClient::AbortedText);
+    EXPECT_TRUE(server.requests().isEmpty());
+}
+
+TEST_F(HttpClientTest, abortBeforeTheGetFailsItWithoutConnecting)
+{
+    HttpClient client;
+    int connections = 0;
+    client.setOnSessionConnected([&connections] { ++connections; });
+    client.setUrl(server.url(QStringLiteral("/files/stats.txt")));
+    client.Abort();
+
+    EXPECT_EQ(failureOf(client), HttpClient::AbortedText);
+    EXPECT_EQ(connections, 0);
+    EXPECT_TRUE(server.requests().isEmpty());
+}
+
+TEST_F(HttpClientTest, proxyTextFormsAllReachTheProxy)
+{
+    const TinyProxy proxy;
+    struct ProxyForm {
+        QString proxy;
+        int proxyPort;
+    };
+    const ProxyForm forms[] = {
+        {proxy.address(), 80},
+        {QStringLiteral("http://") + proxy.address(), 80},
+        {QStringLiteral("http://") + proxy.address() + QStringLiteral("/"), 80},
+        {QStringLiteral("127.0.0.1"), proxy.port()}, // no port in the text: the client's proxy port
+    };
+    int round = 0;
+    for (const ProxyForm& form : forms) {
+        SCOPED_TRACE(form.proxy.toStdString());
+        const QString path = QStringLiteral("/files/stats.txt?round=%1").arg(++round);
+        HttpClient client;
+        client.setProxy(form.proxy);
+        client.setProxyPort(form.proxyPort);
+        client.setUrl(server.url(path));
+        client.setLimits(kShortLimits);
+        EXPECT_EQ(client.Get(), kStats);
+        EXPECT_TRUE(proxy.relayed(server.url(path)));
+    }
+}
+
+TEST_F(HttpClientTest, emptyProxyConnectsDirectlyWhateverTheEnvironmentSays)
+{
+    const TinyProxy proxy;
+    const QByteArray viaProxy = QByteArray("http://") + proxy.address().toLatin1();
+    const ScopedEnv lower("http_proxy", viaProxy);
+    const ScopedEnv upper("HTTP_PROXY", viaProxy);
+    const ScopedEnv all("all_proxy", viaProxy);
+    const ScopedEnv allUpper("ALL_PROXY", viaProxy);
+
+    EXPECT_EQ(get(QStringLiteral("/files/stats.txt")), kStats);
+
+    EXPECT_FALSE(proxy.relayed(server.url(QStringLiteral("/files/stats.txt"))));
+    ASSERT_EQ(server.requests().size(), 1);
+    EXPECT_EQ(server.requests()[0].requestLine, QStringLiteral("GET /files/stats.txt HTTP/1.0"));
+}
+
+} // namespace

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+// One request as the test HTTP server logged it.
+struct LoggedRequest {
+    QString requestLine;
+    QString path;
+    QList<QPair<QString, QString>> headers;
+
+    QStringList headerNames() const;
+    QString header(const QString& name) const;
+};
+
+// A helper script of tests/servers/ running in the background for the lifetime of the object. It reports
+// its port through a file in its folder and ends by itself should the test process die. It is launched
+// through the shell rather than QProcess, whose vfork-style start confuses ThreadSanitizer about the
+// calling thread. Throws when the script does not come up.
+class BackgroundServer final {
+public:
+    BackgroundServer(const char* script, const QStringList& arguments, const QString& folder);
+    ~BackgroundServer();
+    BackgroundServer(const BackgroundServer&) = delete;
+    BackgroundServer& operator=(const BackgroundServer&) = delete;
+
+    int port() const { return m_port; }
+
+private:
+    QString path(const char* name) const;
+    void stop() const;
+
+    QString m_folder;
+    int m_port = 0;
+};
+
+// The test HTTP server (tests/servers/http_test_server.py) on a free port of 127.0.0.1.
+class TestHttpServer final {
+public:
+    TestHttpServer();
+
+    int port() const { return m_server.port(); }
+    // "http://127.0.0.1:<port>" followed by the path.
+    QString url(const QString& path) const;
+    // A file that /files/<name> and the other file routes serve.
+    void writeFile(const QString& name, const QByteArray& content) const;
+    QList<LoggedRequest> requests() const;
+
+private:
+    QTemporaryDir m_dir;
+    BackgroundServer m_server;
+};
+
+// tinyproxy on a free port of 127.0.0.1 (tests/servers/tinyproxy_fixture.py), logging every request it
+// relays.
+class TinyProxy final {
+public:
+    TinyProxy();
+
+    int port() const { return m_server.port(); }
+    QString address() const;
+    // Whether the proxy relayed "GET <absoluteUrl> HTTP/1.0".
+    bool relayed(const QString& absoluteUrl) const;
+    QString log() const;
+
+private:
+    QTemporaryDir m_dir;
+    BackgroundServer m_server;
+};
+
+// A port on 127.0.0.1 with nobody listening.
+int closedPort();

@@ -1,0 +1,30 @@
+"""What the test servers share: how they report their port and notice that they should end."""
+
+import os
+
+
+def process_exists(pid):
+    try:
+        os.kill(pid, 0)
+    except ProcessLookupError:
+        return False
+    except PermissionError:
+        pass
+    return True
+
+
+def should_stop(stop_file, watch_pid):
+    """True once the stop file exists or the test process that started the server has gone."""
+    return os.path.exists(stop_file) or (watch_pid is not None and not process_exists(watch_pid))
+
+
+def write_port_file(path, port):
+    partial = path + ".partial"
+    with open(partial, "w", encoding="ascii") as file:
+        file.write(str(port))
+    os.replace(partial, path)
+
+
+def remove_port_file(path):
+    if os.path.exists(path):
+        os.remove(path)
