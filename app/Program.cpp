@@ -1,9 +1,11 @@
 #include "Program.h"
 
 #include "MainForm.h"
+#include "netupdate/WebStatThread.h"
 #include "platform/Application.h"
 #include "platform/Registry.h"
 #include "platform/Service.h"
+#include "platform/TerminationSignals.h"
 #include "saverhost/HostProcess.h"
 #include "stats/SettingsStore.h"
 
@@ -47,7 +49,14 @@ int RunProgram(int argc, char** argv)
         saverhost::HostStartup(argumentsOf(argc, argv));
         LoadSettings();
         QApplication application(argc, argv);
+        platform::TerminationSignals terminationSignals;
+        QObject::connect(&terminationSignals, &platform::TerminationSignals::terminationRequested, [] {
+            QApplication::closeAllWindows();
+            QCoreApplication::exit(0);
+        });
         platform::service<platform::Application>().setTitle(QStringLiteral("Zorel Film Screen Saver"));
+        // Background web updates stop before the settings are saved.
+        saverhost::BeginStartStep([] { netupdate::StopAllWebStatThreads(); });
         auto mainForm = std::make_unique<TMainForm>();
         mainForm->show();
         QApplication::exec();

@@ -62,8 +62,36 @@ std::optional<std::int32_t> ParseWindowHandle(const QString& text)
     return static_cast<std::int32_t>(value);
 }
 
-std::optional<CommandLine> ParseCommandLine(const QStringList& arguments)
+namespace {
+
+std::optional<CommandLine> ParseDaemonCommandLine(const QStringList& arguments, const QString& daemonWindow)
 {
+    const QString option = arguments.first();
+    std::optional<std::int32_t> window = 0;
+    if (option == QLatin1String("--root") || option == QLatin1String("-root")) {
+        if (!daemonWindow.isEmpty())
+            window = ParseWindowHandle(daemonWindow);
+    } else {
+        window = arguments.size() < 2 ? std::nullopt : ParseWindowHandle(arguments[1]);
+    }
+    if (!window)
+        return std::nullopt;
+    return CommandLine{SaverMode::Preview, *window, true};
+}
+
+bool isDaemonOption(const QString& argument)
+{
+    static const QStringList options = {QStringLiteral("--root"), QStringLiteral("-root"),
+                                        QStringLiteral("--window-id"), QStringLiteral("-window-id")};
+    return options.contains(argument);
+}
+
+} // namespace
+
+std::optional<CommandLine> ParseCommandLine(const QStringList& arguments, const QString& daemonWindow)
+{
+    if (!arguments.isEmpty() && isDaemonOption(arguments.first()))
+        return ParseDaemonCommandLine(arguments, daemonWindow);
     CommandLine line;
     if (!arguments.isEmpty())
         line.mode = modeOfSwitch(arguments.first()).value_or(SaverMode::Config);

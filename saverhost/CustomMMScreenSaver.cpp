@@ -1,19 +1,94 @@
 #include "CustomMMScreenSaver.h"
 
 #include "HostProcess.h"
+#include "RegistryValue.h"
 #include "platform/Application.h"
+#include "platform/Cursor.h"
+#include "platform/ForeignWindow.h"
+#include "platform/PasswordLibrary.h"
 #include "platform/Service.h"
+#include "platform/SystemFlags.h"
 
 #include <QApplication>
-#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QScopeGuard>
 #include <QScreen>
+#include <QTimer>
 #include <QWidget>
+#include <QWindow>
+
+#include <cstdio>
+#include <cstdlib>
 
 namespace saverhost {
 
+using platform::service;
+
 namespace {
+
 constexpr int kTitleLength = 15;
 const QString kTitlePrefix = QStringLiteral("SCRNSAVE:");
+constexpr int kParentWatchMs = 250;
+
+bool altHeld(const QKeyEvent& key)
+{
+    return key.modifiers() & Qt::AltModifier;
+}
+
+bool endsWindowRun(const QKeyEvent& key)
+{
+    switch (key.key()) {
+    case Qt::Key_Escape:
+        return !altHeld(key);
+    case Qt::Key_X:
+    case Qt::Key_F4:
+        return altHeld(key);
+    default:
+        return false;
+    }
+}
+
+bool isEndingButton(Qt::MouseButton button)
+{
+    return button == Qt::LeftButton || button == Qt::RightButton || button == Qt::MiddleButton;
+}
+
+void fillWith(QWidget* widget, const QColor& color)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Window, color);
+    widget->setPalette(palette);
+    widget->setAutoFillBackground(true);
+}
+
+int scaledBy(int value, int numerator, int denominator)
+{
+    return qRound(static_cast<double>(value) * numerator / denominator);
+}
+
+// Every control of the form, in positions, sizes and the fonts they set themselves.
+void scaleControls(QWidget* form, int numerator, int denominator)
+{
+    for (QWidget* control : form->findChildren<QWidget*>()) {
+        if (control->testAttribute(Qt::WA_SetFont)) {
+            QFont font = control->font();
+            font.setPointSizeF(font.pointSizeF() * numerator / denominator);
+            control->setFont(font);
+        }
+        const QRect r = control->geometry();
+        control->setGeometry(scaledBy(r.x(), numerator, denominator), scaledBy(r.y(), numerator, denominator),
+                             scaledBy(r.width(), numerator, denominator),
+                             scaledBy(r.height(), numerator, denominator));
+    }
+}
+
+void reportError(const std::exception& error)
+{
+    std::fprintf(stderr, "%s\n", error.what());
+}
+
 } // namespace
 
 TCustomMMScreenSaver::TCustomMMScreenSaver(QWidget* owner)
@@ -23,7 +98,14 @@ TCustomMMScreenSaver::TCustomMMScreenSaver(QWidget* owner)
     setObjectName(QStringLiteral("MMScreenSaver1"));
 }
 
-TCustomMMScreenSaver::~TCustomMMScreenSaver() = default;
+TCustomMMScreenSaver::~TCustomMMScreenSaver()
+{
+    if (IsPreview())
+        UnhookPreviewWindow();
+    RestoreCursor();
+    if (SystemFlagsSet)
+        ResetSystemFlags();
+}
 
 void TCustomMMScreenSaver::SetTitle(const QString& text)
 {
@@ -39,6 +121,11 @@ SaverMode TCustomMMScreenSaver::GetSaverMode() const
 bool TCustomMMScreenSaver::IsPreview() const
 {
     return GetSaverMode() == SaverMode::Preview;
+}
+
+bool TCustomMMScreenSaver::IsMiniature() const
+{
+    return IsPreview() && !hostState().daemonHack;
 }
 
 std::int32_t TCustomMMScreenSaver::GetParentWindow() const
@@ -71,6 +158,12 @@ void TCustomMMScreenSaver::AfterLoad()
         return;
     }
     call(OnSaverStart, qApp);
+    HideCursor();
+    if (!IsPreview()) {
+        SetSystemFlags();
+        SystemFlagsSet = true;
+    }
+    qApp->installEventFilter(this);
 }
 
 void TCustomMMScreenSaver::setUpFullScreen()
@@ -78,10 +171,7 @@ void TCustomMMScreenSaver::setUpFullScreen()
     QScreen* screen = QGuiApplication::primaryScreen();
     if (SaveBackground)
         m_background = screen->grabWindow(0);
-    QPalette palette = m_owner->palette();
-    palette.setColor(QPalette::Window, Color);
-    m_owner->setPalette(palette);
-    m_owner->setAutoFillBackground(true);
+    fillWith(m_owner, Color);
     m_owner->setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
     m_owner->setWindowTitle(QString());
     m_owner->setGeometry(screen->geometry());
@@ -90,12 +180,64 @@ void TCustomMMScreenSaver::setUpFullScreen()
 
 void TCustomMMScreenSaver::setUpPreview()
 {
-    QPalette palette = m_owner->palette();
-    palette.setColor(QPalette::Window, Color);
-    m_owner->setPalette(palette);
-    m_owner->setAutoFillBackground(true);
+    fillWith(m_owner, Color);
     m_owner->setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
     m_owner->setWindowTitle(QString());
+    HookPreviewWindow();
+}
+
+void TCustomMMScreenSaver::HookPreviewWindow()
+{
+    m_owner->installEventFilter(this);
+    CreateParams params;
+    AdjustCreateParams(params);
+    m_embedParent = static_cast<std::uint32_t>(params.parent);
+    if (m_embedParent == 0 && hostState().daemonHack)
+        m_embedParent = service<platform::ForeignWindows>().rootWindow();
+    QWindow* parent = m_embedParent ? QWindow::fromWinId(static_cast<WId>(m_embedParent)) : nullptr;
+    if (!parent)
+        return;
+    // The owner's window goes before the foreign one is released, so the foreign one outlives it.
+    static_cast<QObject*>(parent)->setParent(qApp);
+    m_owner->winId();
+    m_owner->windowHandle()->setParent(parent);
+    if (const auto size = service<platform::ForeignWindows>().clientSize(m_embedParent))
+        m_owner->setGeometry(QRect(QPoint(0, 0), *size / m_owner->devicePixelRatioF()));
+    watchParentWindow();
+}
+
+void TCustomMMScreenSaver::watchParentWindow()
+{
+    m_parentWatch = new QTimer(this);
+    connect(m_parentWatch, &QTimer::timeout, this, [this] {
+        if (service<platform::ForeignWindows>().clientSize(m_embedParent))
+            return;
+        // The host window went away: end the normal way, so the settings are saved.
+        m_parentWatch->stop();
+        m_owner->close();
+        QCoreApplication::exit(0);
+    });
+    m_parentWatch->start(kParentWatchMs);
+}
+
+void TCustomMMScreenSaver::UnhookPreviewWindow()
+{
+    delete m_parentWatch;
+    m_parentWatch = nullptr;
+}
+
+void TCustomMMScreenSaver::FitToPreview()
+{
+    if (PreviewFitted)
+        return;
+    const auto client = service<platform::ForeignWindows>().clientSize(m_embedParent);
+    if (client) {
+        const QSize size = *client / m_owner->devicePixelRatioF();
+        if (PreviewScale && m_owner->width() > 0)
+            scaleControls(m_owner, size.width(), m_owner->width());
+        m_owner->setGeometry(QRect(QPoint(0, 0), size));
+    }
+    PreviewFitted = true;
 }
 
 void TCustomMMScreenSaver::showSettings()
@@ -103,6 +245,154 @@ void TCustomMMScreenSaver::showSettings()
     m_owner->setEnabled(false);
     call(OnSetupDlg, qApp);
     EndNow();
+}
+
+bool TCustomMMScreenSaver::eventFilter(QObject* watched, QEvent* event)
+{
+    try {
+        if (watched == m_owner && event->type() == QEvent::ShowToParent && IsPreview())
+            FitToPreview();
+        // Each input arrives at the window first and is then passed on to a widget; judging it once, at
+        // the window, keeps the mouse positions in one frame.
+        else if (watched->isWindowType())
+            return HandleAppMessage(*event);
+    } catch (const std::exception& error) {
+        reportError(error);
+        return true;
+    }
+    return false;
+}
+
+bool TCustomMMScreenSaver::HandleAppMessage(const QEvent& event)
+{
+    if (!endsRun(event))
+        return false;
+    TryEndSaver();
+    return true;
+}
+
+bool TCustomMMScreenSaver::endsRun(const QEvent& event)
+{
+    const SaverMode mode = GetSaverMode();
+    if (mode == SaverMode::Window)
+        return event.type() == QEvent::KeyPress && endsWindowRun(static_cast<const QKeyEvent&>(event));
+    if (mode != SaverMode::Saver)
+        return false;
+    switch (event.type()) {
+    case QEvent::KeyPress:
+        return true;
+    case QEvent::MouseButtonPress:
+        return isEndingButton(static_cast<const QMouseEvent&>(event).button());
+    case QEvent::MouseMove:
+        return mouseRuleEnds(static_cast<const QMouseEvent&>(event).position().toPoint());
+    default:
+        return false;
+    }
+}
+
+bool TCustomMMScreenSaver::mouseRuleEnds(const QPoint& position)
+{
+    // Positions travel as unsigned 16-bit numbers, as the system reports them.
+    const QPoint point(static_cast<std::uint16_t>(position.x()), static_cast<std::uint16_t>(position.y()));
+    if (MouseRef.isNull()) {
+        MouseRef = point;
+        return false;
+    }
+    return std::abs(MouseRef.x() - point.x()) > 1 || std::abs(MouseRef.y() - point.y()) > 1;
+}
+
+void TCustomMMScreenSaver::TryEndSaver()
+{
+    if (Ending || Ended)
+        return;
+    Ending = true;
+    const auto clearEnding = qScopeGuard([this] { Ending = false; });
+    bool verdict = true;
+    const HostState& state = hostState();
+    if (!IsPreview() && (state.isWin95 || state.isWin98)) {
+        const QVariant usePassword =
+            ReadRegistryValue(platform::RegistryRoot::CurrentUser, QStringLiteral("Control Panel\\Desktop"),
+                              QStringLiteral("ScreenSaveUsePassword"), QVariant(0));
+        if (usePassword.toInt() != 0)
+            verdict = verifyPassword();
+    }
+    if (verdict) {
+        Ended = true;
+        call(OnSaverEnd, qApp);
+        m_owner->close();
+    } else {
+        MouseRef = QPoint();
+    }
+}
+
+bool TCustomMMScreenSaver::verifyPassword()
+{
+    call(OnPasswordSuspend, this);
+    const auto resume = qScopeGuard([this] { call(OnPasswordResume, this); });
+    RestoreCursor();
+    bool verdict = true;
+    {
+        QPointer<QWidget> focus = QApplication::focusWidget();
+        QList<QPointer<QWindow>> lowered;
+        for (QWindow* window : QGuiApplication::topLevelWindows()) {
+            if (window != m_owner->windowHandle() && (window->flags() & Qt::WindowStaysOnTopHint)) {
+                window->setFlag(Qt::WindowStaysOnTopHint, false);
+                lowered.append(window);
+            }
+        }
+        const auto raiseAgain = qScopeGuard([&] {
+            for (const QPointer<QWindow>& window : lowered) {
+                if (window)
+                    window->setFlag(Qt::WindowStaysOnTopHint, true);
+            }
+            if (focus)
+                focus->setFocus();
+        });
+        const auto owner = static_cast<std::int32_t>(m_owner->effectiveWinId());
+        if (const auto result = service<platform::PasswordLibrary>().verifyPassword(owner))
+            verdict = *result;
+    }
+    HideCursor();
+    return verdict;
+}
+
+void TCustomMMScreenSaver::HideCursor()
+{
+    if (IsPreview() || CursorHidden)
+        return;
+    platform::Cursor& cursor = service<platform::Cursor>();
+    SavedCursorPos = cursor.position();
+    HideCount = 0;
+    while (cursor.showCursor(false) >= 0)
+        ++HideCount;
+    CursorHidden = true;
+}
+
+void TCustomMMScreenSaver::RestoreCursor()
+{
+    if (IsPreview() || !CursorHidden)
+        return;
+    platform::Cursor& cursor = service<platform::Cursor>();
+    for (int i = 0; i <= HideCount; ++i)
+        cursor.showCursor(true);
+    cursor.setPosition(SavedCursorPos);
+    CursorHidden = false;
+}
+
+void TCustomMMScreenSaver::SetSystemFlags()
+{
+    platform::SystemFlags& flags = service<platform::SystemFlags>();
+    flags.systemParametersInfo(SPI_SETSCREENSAVEACTIVE, 1);
+    flags.systemParametersInfo(SPI_SCREENSAVERRUNNING, 1);
+    flags.systemParametersInfo(SPI_SETFASTTASKSWITCH, 0);
+}
+
+void TCustomMMScreenSaver::ResetSystemFlags()
+{
+    platform::SystemFlags& flags = service<platform::SystemFlags>();
+    flags.systemParametersInfo(SPI_SETSCREENSAVEACTIVE, 0);
+    flags.systemParametersInfo(SPI_SCREENSAVERRUNNING, 0);
+    flags.systemParametersInfo(SPI_SETFASTTASKSWITCH, 1);
 }
 
 void TCustomMMScreenSaver::applyApplicationTitle() const

@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <functional>
 
+class QEvent;
+class QTimer;
 class QWidget;
 
 namespace saverhost {
@@ -23,9 +25,15 @@ struct CreateParams {
     std::uint32_t style = WS_POPUP;
 };
 
+// The system parameters a full-screen run sets, and the values it sets and resets them to.
+inline constexpr std::uint32_t SPI_SETSCREENSAVEACTIVE = 17;
+inline constexpr std::uint32_t SPI_SCREENSAVERRUNNING = 97;
+inline constexpr std::uint32_t SPI_SETFASTTASKSWITCH = 36;
+
 using NotifyEvent = std::function<void(QObject* sender)>;
 
-// The saver host: sets its owner form up for the run mode and hands over to the form's handlers.
+// The saver host: sets its owner form up for the run mode, hands over to the form's handlers, watches the
+// input of the whole application and ends the run by the rules of its mode.
 class TCustomMMScreenSaver final : public QObject {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(TCustomMMScreenSaver)
@@ -41,8 +49,19 @@ public:
 
     SaverMode GetSaverMode() const;
     bool IsPreview() const;
+    // A preview in another program's small window, as opposed to the daemon's full-size one.
+    bool IsMiniature() const;
     std::int32_t GetParentWindow() const;
     void AdjustCreateParams(CreateParams& params) const;
+
+    // Decides on one input event delivered to a window; true when it ends the run and must be swallowed.
+    bool HandleAppMessage(const QEvent& event);
+    void TryEndSaver();
+    void HideCursor();
+    void RestoreCursor();
+    void SetSystemFlags();
+    void ResetSystemFlags();
+    void FitToPreview();
 
     // Published properties and events.
     QColor Color = Qt::black;
@@ -54,18 +73,39 @@ public:
     NotifyEvent OnPasswordSuspend;
     NotifyEvent OnPasswordResume;
 
+    // Run state, read by tests.
+    QPoint MouseRef;
+    int HideCount = 0;
+    QPoint SavedCursorPos;
+    bool SystemFlagsSet = false;
+    bool CursorHidden = false;
+    bool PreviewFitted = false;
+    bool Ending = false;
+    bool Ended = false;
+
     const QPixmap& background() const { return m_background; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void setUpFullScreen();
     void setUpPreview();
+    void HookPreviewWindow();
+    void UnhookPreviewWindow();
     void showSettings();
     void applyApplicationTitle() const;
     void call(const NotifyEvent& event, QObject* sender) const;
+    bool endsRun(const QEvent& event);
+    bool mouseRuleEnds(const QPoint& position);
+    bool verifyPassword();
+    void watchParentWindow();
 
     QWidget* m_owner;
     QPixmap m_background;
     QString m_title;
+    QTimer* m_parentWatch = nullptr;
+    std::uint32_t m_embedParent = 0;
 };
 
 } // namespace saverhost

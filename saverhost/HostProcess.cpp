@@ -81,14 +81,17 @@ void HostStartup(const QStringList& arguments)
 {
     BeginStartStep(HostShutdown);
     service<platform::Application>().setTaskbarWindowVisible(false);
-    const auto line = ParseCommandLine(arguments);
+    const auto line = ParseCommandLine(arguments, qEnvironmentVariable("XSCREENSAVER_WINDOW"));
     if (!line)
         EndNow();
     hostState().saverMode = line->mode;
     hostState().parentWindow = line->parentWindow;
+    hostState().daemonHack = line->daemonHack;
     if (line->mode == SaverMode::ChangePassword)
         ChangePassword();
-    TakeSingleInstanceMutex();
+    // The daemon runs one process per monitor at once; they must not wait for each other.
+    if (!line->daemonHack)
+        TakeSingleInstanceMutex();
 }
 
 void HostShutdown()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "SaverMode.h"
+#include "platform/NamedMutex.h"
 
 #include <QStringList>
 
@@ -8,16 +9,13 @@
 #include <functional>
 #include <memory>
 
-namespace platform {
-class NamedMutex;
-}
-
 namespace saverhost {
 
 // Process-wide state of the saver host; written by HostStartup, read by the host component and the form.
 struct HostState {
     SaverMode saverMode = SaverMode::Config;
     std::int32_t parentWindow = 0;
+    bool daemonHack = false;
     std::unique_ptr<platform::NamedMutex> singleInstanceMutex;
     bool isWin95 = false;
     bool isWin98 = false;

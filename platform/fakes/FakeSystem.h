@@ -1,11 +1,18 @@
 #pragma once
 
 #include "platform/Application.h"
+#include "platform/Cursor.h"
+#include "platform/ForeignWindow.h"
 #include "platform/PasswordLibrary.h"
 #include "platform/SystemInfo.h"
 
 #include <QList>
+#include <QMap>
+#include <QPoint>
+#include <QSize>
 #include <QString>
+
+#include <functional>
 
 namespace platform {
 
@@ -29,12 +36,55 @@ public:
         return libraryPresent;
     }
 
+    std::optional<bool> verifyPassword(std::int32_t ownerWindow) override
+    {
+        verifyCalls.append(ownerWindow);
+        if (onVerify)
+            onVerify();
+        if (!libraryPresent)
+            return std::nullopt;
+        return passwordRight;
+    }
+
     struct ChangeCall {
         QString provider;
         std::int32_t ownerWindow;
     };
     bool libraryPresent = true;
+    bool passwordRight = true;
+    std::function<void()> onVerify;
     QList<ChangeCall> changeCalls;
+    QList<std::int32_t> verifyCalls;
+};
+
+// Keeps a display counter like the system's; records the positions it is given.
+class FakeCursor final : public Cursor {
+public:
+    int showCursor(bool show) override
+    {
+        ++(show ? shows : hides);
+        count += show ? 1 : -1;
+        return count;
+    }
+    QPoint position() override { return pos; }
+    void setPosition(const QPoint& position) override { pos = position; }
+
+    int count = 0;
+    int shows = 0;
+    int hides = 0;
+    QPoint pos;
+};
+
+class FakeForeignWindows final : public ForeignWindows {
+public:
+    std::optional<QSize> clientSize(std::uint32_t window) override
+    {
+        return sizes.contains(window) ? std::optional<QSize>(sizes.value(window)) : std::nullopt;
+    }
+    std::uint32_t rootWindow() override { return root; }
+
+    QMap<std::uint32_t, QSize> sizes;
+    std::uint32_t root = 1;
 };
 
 class FakeApplication final : public Application {

@@ -1,6 +1,6 @@
-#include "SaverProcess.h"
 #include "platform/FlockMutex.h"
 #include "stats/SettingsStore.h"
+#include "tests/support/SaverProcess.h"
 
 #include <QElapsedTimer>
 #include <QFile>

@@ -18,6 +18,9 @@ TEST(CommandLineTest, switchesAndHandles)
         return std::optional<CommandLine>({m, parent});
     };
     const std::optional<CommandLine> endNow;
+    const auto daemon = [](std::int32_t window) {
+        return std::optional<CommandLine>({SaverMode::Preview, window, true});
+    };
     const Case cases[] = {
         {{}, mode(SaverMode::Config)},
         {{QStringLiteral("/s")}, mode(SaverMode::Saver)},
@@ -44,10 +47,26 @@ TEST(CommandLineTest, switchesAndHandles)
         {{QStringLiteral("/p"), QStringLiteral("12 34")}, endNow},
         {{QStringLiteral("/p"), QStringLiteral("4294967296")}, endNow},
         {{QStringLiteral("/a")}, endNow},
+        {{QStringLiteral("--window-id"), QStringLiteral("0x2a00007")}, daemon(0x2a00007)},
+        {{QStringLiteral("-window-id"), QStringLiteral("123")}, daemon(123)},
+        {{QStringLiteral("--window-id")}, endNow},
+        {{QStringLiteral("--window-id"), QStringLiteral("zz")}, endNow},
+        {{QStringLiteral("--root")}, daemon(0)},
+        {{QStringLiteral("-root")}, daemon(0)},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ParseCommandLine(c.arguments), c.expected)
             << c.arguments.join(QLatin1Char(' ')).toStdString();
+}
+
+TEST(CommandLineTest, rootTakesTheDaemonsWindow)
+{
+    const QStringList root = {QStringLiteral("--root")};
+    EXPECT_EQ(ParseCommandLine(root, QStringLiteral("0x1e00003")),
+              CommandLine({SaverMode::Preview, 0x1e00003, true}));
+    EXPECT_EQ(ParseCommandLine(root, QStringLiteral("31457283")),
+              CommandLine({SaverMode::Preview, 31457283, true}));
+    EXPECT_EQ(ParseCommandLine(root, QStringLiteral("garbage")), std::nullopt);
 }
 
 } // namespace

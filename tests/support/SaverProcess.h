@@ -4,12 +4,12 @@
 #include <QProcessEnvironment>
 #include <QStringList>
 
-#include "tests/support/TestEnvironment.h"
+#include "TestEnvironment.h"
 
-// The real program, started with temporary XDG folders and the headless platform.
+// The real program, started with temporary XDG folders, on the given X display or else headless.
 class SaverProcess final {
 public:
-    explicit SaverProcess(const TemporaryXdg& xdg);
+    explicit SaverProcess(const TemporaryXdg& xdg, const QString& display = {});
 
     void start(const QStringList& arguments);
     // Waits for the end; false when it did not end in time.
@@ -18,6 +18,7 @@ public:
     bool crashed() const { return m_process.exitStatus() == QProcess::CrashExit; }
     bool running() const { return m_process.state() != QProcess::NotRunning; }
     QProcess& process() { return m_process; }
+    void terminate() { m_process.terminate(); }
 
     static QString program();
 

@@ -1,0 +1,88 @@
+// Runs the saver's main form full screen, as the program does in /s, and prints what one interval costs.
+// Usage: saver-display-bench <warm-up s> <measure s> <X server pid>
+#include "ProcessClock.h"
+#include "app/MainForm.h"
+#include "controls/DigitPanel.h"
+#include "saverhost/HostProcess.h"
+#include "stats/SettingsStore.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QTimer>
+
+#include <cstdio>
+#include <cstdlib>
+#include <unistd.h>
+
+namespace {
+
+// Notes when the form is first painted.
+class FirstPaint final : public QObject {
+public:
+    double seconds = -1;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (seconds < 0 && event->type() == QEvent::Paint)
+            seconds = secondsSinceStart(getpid());
+        return false;
+    }
+};
+
+struct Sample {
+    double ownCpu, serverCpu;
+    long countTicks, moveTicks;
+    quint64 repaints, changes;
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 4) {
+        std::fprintf(stderr, "usage: %s <warm-up s> <measure s> <X server pid>\n", argv[0]);
+        return 2;
+    }
+    const int warmUpMs = std::atoi(argv[1]) * 1000;
+    const int measureMs = std::atoi(argv[2]) * 1000;
+    const pid_t server = std::atoi(argv[3]);
+
+    QApplication application(argc, argv);
+    saverhost::hostState().saverMode = saverhost::SaverMode::Saver;
+    stats::SettingsStore::instance().modify([](stats::SettingsData& data) { data.AutoWebUpdate = 0; });
+    TMainForm form;
+    FirstPaint firstPaint;
+    form.installEventFilter(&firstPaint);
+    long countTicks = 0;
+    long moveTicks = 0;
+    QObject::connect(form.CountTimer, &QTimer::timeout, [&] { ++countTicks; });
+    QObject::connect(form.MoveTimer, &QTimer::timeout, [&] { ++moveTicks; });
+    const auto sample = [&] {
+        return Sample{cpuSeconds(getpid()),
+                      cpuSeconds(server),
+                      countTicks,
+                      moveTicks,
+                      form.WorldCount->cellRepaints() + form.ZorelCount->cellRepaints(),
+                      form.WorldCount->cellChanges() + form.ZorelCount->cellChanges()};
+    };
+    form.show();
+
+    Sample start{};
+    QTimer::singleShot(warmUpMs, [&] { start = sample(); });
+    QTimer::singleShot(warmUpMs + measureMs, [&] {
+        const Sample end = sample();
+        const double seconds = measureMs / 1000.0;
+        std::printf("saver_cpu_percent %.2f\n", 100.0 * (end.ownCpu - start.ownCpu) / seconds);
+        std::printf("server_cpu_percent %.2f\n", 100.0 * (end.serverCpu - start.serverCpu) / seconds);
+        std::printf("count_ticks_per_s %.1f\n", (end.countTicks - start.countTicks) / seconds);
+        std::printf("move_ticks_per_s %.1f\n", (end.moveTicks - start.moveTicks) / seconds);
+        std::printf("cell_repaints_per_s %.1f\n",
+                    static_cast<double>(end.repaints - start.repaints) / seconds);
+        std::printf("cell_changes_per_s %.1f\n", static_cast<double>(end.changes - start.changes) / seconds);
+        std::printf("peak_rss_kib %ld\n", peakRssKiB(getpid()));
+        std::printf("first_frame_ms %.0f\n", firstPaint.seconds * 1000.0);
+        QApplication::exit(0);
+    });
+    return QApplication::exec();
+}

@@ -1,0 +1,83 @@
+#include "X11Session.h"
+
+#include "tests/support/TestEnvironment.h"
+
+#include <QRegularExpression>
+
+X11Session::X11Session(QSize screen)
+{
+    const QString geometry = QStringLiteral("%1x%2x24").arg(screen.width()).arg(screen.height());
+    m_server.start(QStringLiteral("Xvfb"),
+                   {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                    QStringLiteral("0"), geometry, QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+    if (!m_server.waitForStarted(5000))
+        return;
+    while (m_server.waitForReadyRead(10000)) {
+        if (m_server.canReadLine()) {
+            m_display = QLatin1Char(':') + QString::fromLatin1(m_server.readLine()).trimmed();
+            return;
+        }
+    }
+}
+
+X11Session::~X11Session()
+{
+    m_server.terminate();
+    m_server.waitForFinished(5000);
+}
+
+QString X11Session::run(const QString& program, const QStringList& arguments) const
+{
+    QProcess tool;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("DISPLAY"), m_display);
+    tool.setProcessEnvironment(environment);
+    tool.start(program, arguments);
+    tool.waitForFinished(10000);
+    return QString::fromLocal8Bit(tool.readAllStandardOutput());
+}
+
+QList<QPair<unsigned, QSize>> X11Session::children(unsigned window) const
+{
+    const QString listing = run(QStringLiteral("xwininfo"), {QStringLiteral("-children"),
+                                                             QStringLiteral("-id"), QString::number(window)});
+    // Child lines read like: 0x200003 (has no name): ()  320x240+0+0  +10+10
+    static const QRegularExpression child(
+        QStringLiteral(R"(^\s+(0x[0-9a-f]+) .*\s(\d+)x(\d+)\+-?\d+\+-?\d+\s)"),
+        QRegularExpression::MultilineOption);
+    QList<QPair<unsigned, QSize>> found;
+    for (const auto& match : child.globalMatch(listing)) {
+        found.append({match.captured(1).toUInt(nullptr, 16),
+                      QSize(match.captured(2).toInt(), match.captured(3).toInt())});
+    }
+    return found;
+}
+
+unsigned X11Session::rootWindow() const
+{
+    const QString listing = run(QStringLiteral("xwininfo"), {QStringLiteral("-root")});
+    static const QRegularExpression id(QStringLiteral(R"(Window id: (0x[0-9a-f]+))"));
+    return id.match(listing).captured(1).toUInt(nullptr, 16);
+}
+
+ForeignParent::ForeignParent(const X11Session& session, QSize size)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("DISPLAY"), session.display());
+    m_tool.setProcessEnvironment(environment);
+    m_tool.start(binaryDir() + QStringLiteral("/tests/x11/foreign-parent-window"),
+                 {QString::number(size.width()), QString::number(size.height())});
+    if (m_tool.waitForReadyRead(5000))
+        m_id = QString::fromLatin1(m_tool.readLine()).trimmed().toUInt();
+}
+
+ForeignParent::~ForeignParent()
+{
+    destroy();
+}
+
+void ForeignParent::destroy()
+{
+    m_tool.closeWriteChannel();
+    m_tool.waitForFinished(5000);
+}
