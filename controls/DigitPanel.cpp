@@ -39,6 +39,8 @@ void TDigitPanel::changeEvent(QEvent* event)
         m_font = font();
         ArrangeCells();
     }
+    if (event->type() == QEvent::PaletteChange)
+        m_glyphs.clear();
     QWidget::changeEvent(event);
 }
 
@@ -95,6 +97,7 @@ void TDigitPanel::ArrangeCells()
     m_digitWidth = metrics.horizontalAdvance(QLatin1Char('9'));
     m_commaWidth = metrics.horizontalAdvance(kSeparator);
     m_ascent = metrics.ascent();
+    m_glyphs.clear();
     const int height = metrics.height();
 
     for (int k = m_maxLength + 1; k <= DigitCellCount; ++k)
@@ -157,8 +160,6 @@ void TDigitPanel::setText(Slot& slot, QChar text)
 void TDigitPanel::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
-    painter.setFont(m_font);
-    painter.setPen(palette().color(QPalette::WindowText));
     for (const Slot& slot : m_digits)
         paintSlot(painter, event->region(), slot);
     for (const Slot& slot : m_separators)
@@ -172,7 +173,24 @@ void TDigitPanel::paintSlot(QPainter& painter, const QRegion& region, const Slot
     ++m_cellRepaints;
     // The background is already filled; a blank or emptied slot needs nothing more.
     if (!slot.text.isNull() && slot.text != kBlank)
-        painter.drawText(QPoint(slot.rect.left(), slot.rect.top() + m_ascent), QString(slot.text));
+        painter.drawPixmap(slot.rect.topLeft(), glyph(slot.text, slot.rect.size()));
+}
+
+const QPixmap& TDigitPanel::glyph(QChar text, QSize size)
+{
+    const quint64 key = (quint64(size.width()) << 32) | (quint64(size.height()) << 16) | text.unicode();
+    auto found = m_glyphs.find(key);
+    if (found != m_glyphs.end())
+        return *found;
+    const qreal ratio = devicePixelRatioF();
+    QPixmap pixmap(size * ratio);
+    pixmap.setDevicePixelRatio(ratio);
+    pixmap.fill(palette().color(QPalette::Window));
+    QPainter painter(&pixmap);
+    painter.setFont(m_font);
+    painter.setPen(palette().color(QPalette::WindowText));
+    painter.drawText(QPoint(0, m_ascent), QString(text));
+    return *m_glyphs.insert(key, pixmap);
 }
 
 } // namespace controls

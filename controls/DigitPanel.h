@@ -3,6 +3,8 @@
 #include <QChar>
 #include <QColor>
 #include <QFont>
+#include <QHash>
+#include <QPixmap>
 #include <QRect>
 #include <QString>
 #include <QWidget>
@@ -75,6 +77,7 @@ private:
     int separatorsInUse() const { return (m_maxLength - 1) / 3; }
     void setText(Slot& slot, QChar text);
     void paintSlot(QPainter& painter, const QRegion& region, const Slot& slot);
+    const QPixmap& glyph(QChar text, QSize size);
 
     QFont m_font;
     QString m_caption;
@@ -84,6 +87,8 @@ private:
     int m_ascent = 0;
     std::array<Slot, DigitCellCount> m_digits;
     std::array<Slot, SeparatorCellCount> m_separators;
+    // Qt caches no glyphs this large, so each character is drawn once into a pixmap of its slot's size.
+    QHash<quint64, QPixmap> m_glyphs;
     std::uint64_t m_cellRepaints = 0;
     std::uint64_t m_cellChanges = 0;
 };

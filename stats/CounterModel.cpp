@@ -88,8 +88,10 @@ double FilmCountAt(const CounterModel& model, DayNumber now)
 
 QString CounterText(double number)
 {
-    if (number == 0)
-        return QStringLiteral("0");
+    // Every counter value is a whole number; below 1E15 its plain digits are the general form, and this
+    // runs twice every 20 ms.
+    if (number == std::trunc(number) && std::fabs(number) < 1e15)
+        return QString::number(static_cast<qint64>(number));
     char buffer[32];
     std::snprintf(buffer, sizeof buffer, "%.14e", number);
     // buffer: [-]d.dddddddddddddde[+-]xx, the value rounded to 15 significant digits

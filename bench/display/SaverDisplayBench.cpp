@@ -7,6 +7,7 @@
 #include "stats/SettingsStore.h"
 
 #include <QApplication>
+#include <QDate>
 #include <QEvent>
 #include <QTimer>
 
@@ -50,7 +51,12 @@ int main(int argc, char** argv)
 
     QApplication application(argc, argv);
     saverhost::hostState().saverMode = saverhost::SaverMode::Saver;
-    stats::SettingsStore::instance().modify([](stats::SettingsData& data) { data.AutoWebUpdate = 0; });
+    // Figures as a web update brings them: both counters move, the film counter by 25 a second.
+    const QString today = QDate::currentDate().toString(QStringLiteral("MM/dd/yyyy"));
+    stats::SettingsStore::instance().modify([&today](stats::SettingsData& data) {
+        data.AutoWebUpdate = 0;
+        data.SettingValues[stats::ZorelPresentDate] = today;
+    });
     TMainForm form;
     FirstPaint firstPaint;
     form.installEventFilter(&firstPaint);
