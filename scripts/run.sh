@@ -16,15 +16,18 @@ fi
 shots=$ZOREL_ROOT/screenshots
 mkdir -p "$shots"
 size=${ZOREL_SCREEN:-1920x1080}
-Xvfb :97 -screen 0 "${size}x24" -nolisten tcp >/dev/null 2>&1 &
+number=90
+while [ -e "/tmp/.X$number-lock" ] || [ -e "/tmp/.X11-unix/X$number" ]; do number=$((number + 1)); done
+display=:$number
+Xvfb "$display" -screen 0 "${size}x24" -nolisten tcp >/dev/null 2>&1 &
 xvfb=$!
 trap 'kill $xvfb 2>/dev/null || true' EXIT
-for _ in $(seq 50); do xdpyinfo -display :97 >/dev/null 2>&1 && break; sleep 0.1; done
-DISPLAY=:97 "$saver" "$@" &
+for _ in $(seq 50); do xdpyinfo -display "$display" >/dev/null 2>&1 && break; sleep 0.1; done
+DISPLAY=$display "$saver" "$@" &
 app=$!
 sleep "${ZOREL_SECONDS:-4}"
 shot=$shots/saver-$size.png
-DISPLAY=:97 import -window root "$shot"
+DISPLAY=$display import -window root "$shot"
 kill -TERM $app 2>/dev/null || true
 wait $app 2>/dev/null || true
 echo "Screenshot: $shot"
