@@ -40,6 +40,10 @@ TEST(SettingsStoreThreadTest, manyEntryReplacementsAreSeenWhole)
         }
     };
 
+    store.modify([](SettingsData& data) {
+        data.SettingDefaults.fill(QStringLiteral("start"));
+        data.SettingValues.fill(QStringLiteral("start"));
+    });
     std::vector<std::thread> threads;
     threads.emplace_back(writer, 1);
     threads.emplace_back(writer, 2);
