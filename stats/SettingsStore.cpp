@@ -48,6 +48,14 @@ const QString kAutoWebUpdate = QStringLiteral("AutoWebUpdate");
 const QString kDisplayImages = QStringLiteral("DisplayImages");
 const QString kAllowMsgUpdate = QStringLiteral("AllowMsgUpdate");
 
+// The values of the Ftp key, in the order they are read and written.
+const std::array<std::pair<QString, QString FtpFields::*>, 4> kFtpValues = {{
+    {QStringLiteral("FtpHost"), &FtpFields::FtpHost},
+    {QStringLiteral("FtpPort"), &FtpFields::FtpPort},
+    {QStringLiteral("FtpUserID"), &FtpFields::FtpUserID},
+    {QStringLiteral("FtpDir"), &FtpFields::FtpDir},
+}};
+
 RegistryRoot RegistryRootFor(int index)
 {
     return index <= ZorelGrowthPerSecond ? RegistryRoot::LocalMachine : RegistryRoot::CurrentUser;
@@ -98,10 +106,8 @@ void LoadFtpSettings(Registry& registry, FtpFields& ftp)
     const auto key = registry.openKey(RegistryRoot::CurrentUser, FtpKey, false);
     if (!key)
         return;
-    readField(*key, QStringLiteral("FtpHost"), ftp.FtpHost);
-    readField(*key, QStringLiteral("FtpPort"), ftp.FtpPort);
-    readField(*key, QStringLiteral("FtpUserID"), ftp.FtpUserID);
-    readField(*key, QStringLiteral("FtpDir"), ftp.FtpDir);
+    for (const auto& [name, field] : kFtpValues)
+        readField(*key, name, ftp.*field);
 }
 
 // Collects the first failure of a save while the save goes on with everything else.
@@ -313,10 +319,10 @@ void SettingsStore::SaveSettings(Registry& registry) const
     run.writeValues(OptionsKey, {{kAutoWebUpdate, flagText(data.AutoWebUpdate)},
                                  {kDisplayImages, flagText(data.DisplayImages)},
                                  {kAllowMsgUpdate, flagText(data.AllowMsgUpdate)}});
-    run.writeValues(FtpKey, {{QStringLiteral("FtpHost"), data.Ftp.FtpHost},
-                             {QStringLiteral("FtpPort"), data.Ftp.FtpPort},
-                             {QStringLiteral("FtpUserID"), data.Ftp.FtpUserID},
-                             {QStringLiteral("FtpDir"), data.Ftp.FtpDir}});
+    QList<QPair<QString, QString>> ftpValues;
+    for (const auto& [name, field] : kFtpValues)
+        ftpValues.append({name, data.Ftp.*field});
+    run.writeValues(FtpKey, ftpValues);
     run.flush(RegistryRoot::LocalMachine);
     run.flush(RegistryRoot::CurrentUser);
     if (run.firstError())
