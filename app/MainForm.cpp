@@ -1,5 +1,6 @@
 #include "MainForm.h"
 
+#include "PanelPresenter.h"
 #include "controls/DigitPanel.h"
 #include "netupdate/WebStatThread.h"
 #include "resources/Pictures.h"
@@ -110,6 +111,11 @@ TMainForm::TMainForm(QWidget* parent)
     setColours(this, Qt::white, Qt::black);
     setAutoFillBackground(true);
     buildPanel();
+    m_presenter = new PanelPresenter(*this, *MoveablePanel);
+    for (controls::TDigitPanel* digits : {WorldCount, ZorelCount}) {
+        connect(digits, &controls::TDigitPanel::contentChanged, m_presenter,
+                [this, digits](const QRect& area) { m_presenter->changed(area.translated(digits->pos())); });
+    }
 
     MoveTimer = timer(this, 20);
     SceneTimer = timer(this, 1000);
@@ -179,6 +185,7 @@ void TMainForm::ApplyStatistics()
 {
     try {
         MsgLbl->setText(stats::SettingsStore::instance().settingValue(stats::ScreenSaverMsg));
+        m_presenter->changed(MsgLbl->geometry());
         stats::ComputeCounterModel(m_model);
     } catch (const std::exception&) {
         // The display keeps the model it had.
@@ -209,6 +216,7 @@ void TMainForm::MMScreenSaver1SaverStart(QObject*)
         MoveablePanel->resize(MoveablePanel->width(), MoveablePanel->height() - 40);
         alignMessageLine();
     }
+    m_presenter->changedAll();
 }
 
 void TMainForm::CountTimerTimer()
@@ -236,7 +244,7 @@ void TMainForm::FirstWebUpdateTimerTimer()
 void TMainForm::MoveTimerTimer()
 {
     QWidget* panel = MoveablePanel;
-    panel->move(panel->x() + MoveStepX, panel->y() + MoveStepY);
+    m_presenter->moveTo(QPoint(panel->x() + MoveStepX, panel->y() + MoveStepY));
     if (panel->x() < 0)
         MoveStepX = 1;
     else if (panel->x() + panel->width() > width())
@@ -249,9 +257,12 @@ void TMainForm::MoveTimerTimer()
 
 void TMainForm::SceneTimerTimer()
 {
-    SceneTable[CurrentScene - 1]->hide();
+    QLabel* previous = SceneTable[CurrentScene - 1];
+    previous->hide();
     CurrentScene = CurrentScene % 7 + 1;
-    SceneTable[CurrentScene - 1]->show();
+    QLabel* next = SceneTable[CurrentScene - 1];
+    next->show();
+    m_presenter->changed(previous->geometry() | next->geometry());
 }
 
 void TMainForm::showEvent(QShowEvent* event)
@@ -260,6 +271,7 @@ void TMainForm::showEvent(QShowEvent* event)
     if (!event->spontaneous() && !m_shown) {
         m_shown = true;
         FormShow();
+        m_presenter->windowShown();
     }
 }
 
@@ -300,4 +312,5 @@ void TMainForm::rescale(int target, int pixelsPerInch)
             control->setGeometry(scale(r.left()), scale(r.top()), scale(r.width()), scale(r.height()));
     }
     alignMessageLine();
+    m_presenter->changedAll();
 }

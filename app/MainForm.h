@@ -6,6 +6,7 @@
 
 #include <array>
 
+class PanelPresenter;
 class QLabel;
 class QTimer;
 
@@ -38,6 +39,7 @@ public:
     void FormShow();
 
     const stats::CounterModel& counterModel() const { return m_model; }
+    PanelPresenter& panelPresenter() const { return *m_presenter; }
 
     QWidget* MoveablePanel;
     QLabel* EarthImage;
@@ -73,5 +75,6 @@ private:
     void rescale(int target, int pixelsPerInch);
 
     stats::CounterModel m_model;
+    PanelPresenter* m_presenter;
     bool m_shown = false;
 };

@@ -39,8 +39,10 @@ void TDigitPanel::changeEvent(QEvent* event)
         m_font = font();
         ArrangeCells();
     }
-    if (event->type() == QEvent::PaletteChange)
+    if (event->type() == QEvent::PaletteChange) {
         m_glyphs.clear();
+        redraw(rect());
+    }
     QWidget::changeEvent(event);
 }
 
@@ -123,7 +125,7 @@ void TDigitPanel::ArrangeCells()
 
     // One comma width per started group of three, whatever the caption.
     setFixedSize(m_commaWidth * (separatorsInUse() + 1) + m_digitWidth * m_maxLength, height);
-    update();
+    redraw(rect());
 }
 
 void TDigitPanel::showCaption()
@@ -154,7 +156,13 @@ void TDigitPanel::setText(Slot& slot, QChar text)
         return;
     slot.text = text;
     ++m_cellChanges;
-    update(slot.rect);
+    redraw(slot.rect);
+}
+
+void TDigitPanel::redraw(const QRect& area)
+{
+    update(area);
+    emit contentChanged(area);
 }
 
 void TDigitPanel::paintEvent(QPaintEvent* event)

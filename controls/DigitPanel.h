@@ -62,6 +62,11 @@ public:
     std::uint64_t cellRepaints() const { return m_cellRepaints; }
     std::uint64_t cellChanges() const { return m_cellChanges; }
 
+signals:
+    // An area whose drawing changed, in the panel's coordinates; sent whether or not the panel is on screen,
+    // for whoever keeps a picture of it.
+    void contentChanged(const QRect& area);
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void changeEvent(QEvent* event) override;
@@ -74,6 +79,7 @@ private:
 
     void ArrangeCells();
     void showCaption();
+    void redraw(const QRect& area);
     int separatorsInUse() const { return (m_maxLength - 1) / 3; }
     void setText(Slot& slot, QChar text);
     void paintSlot(QPainter& painter, const QRegion& region, const Slot& slot);

@@ -5,6 +5,7 @@
 #include "saverhost/HostProcess.h"
 #include "stats/SettingsStore.h"
 #include "tests/netupdate/TestServers.h"
+#include "tests/support/SaverDisplay.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <QElapsedTimer>
@@ -23,13 +24,7 @@ namespace {
 
 class MainFormTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        SettingsStore::instance().reset();
-        TMainForm::CurrentScene = 7;
-        TMainForm::MoveStepX = 1;
-        TMainForm::MoveStepY = 1;
-    }
+    void SetUp() override { resetSaverDisplay(SaverMode::Saver); }
 
     TMainForm& start(SaverMode mode)
     {

@@ -1,0 +1,96 @@
+#include "PanelPresenter.h"
+
+#include "platform/DriftSurface.h"
+#include "platform/Service.h"
+
+#include <QEvent>
+#include <QImage>
+#include <QWidget>
+#include <QWindow>
+
+#include <utility>
+
+PanelPresenter::PanelPresenter(QWidget& window, QWidget& panel)
+    : QObject(&window)
+    , m_window(window)
+    , m_panel(panel)
+{}
+
+PanelPresenter::~PanelPresenter() = default;
+
+void PanelPresenter::windowShown()
+{
+    QWindow* window = m_window.windowHandle();
+    if (m_surface || !window)
+        return;
+    m_surface = platform::service<platform::DriftSurfaces>().create(*window);
+    if (!m_surface)
+        return;
+    m_panel.hide();
+    m_pictureSize = QSize();
+    window->installEventFilter(this);
+    m_exposed = true;
+    sendSoon();
+}
+
+void PanelPresenter::moveTo(QPoint position)
+{
+    m_panel.move(position);
+    if (!m_surface)
+        return;
+    sendChanges();
+    m_surface->showAt(position);
+}
+
+void PanelPresenter::changed(const QRect& area)
+{
+    if (!m_surface)
+        return;
+    m_changed += area;
+    sendSoon();
+}
+
+void PanelPresenter::changedAll()
+{
+    changed(m_panel.rect());
+}
+
+bool PanelPresenter::eventFilter(QObject*, QEvent* event)
+{
+    // Qt answers an expose by putting back its own black pixels; the picture goes over them afterwards.
+    if (event->type() == QEvent::Expose) {
+        m_exposed = true;
+        sendSoon();
+    }
+    return false;
+}
+
+void PanelPresenter::sendSoon()
+{
+    if (std::exchange(m_sendQueued, true))
+        return;
+    // Changes made in one pass of the event loop go out together, after whatever Qt draws in that pass.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_sendQueued = false;
+            sendChanges();
+            if (std::exchange(m_exposed, false))
+                m_surface->showAt(m_panel.pos());
+        },
+        Qt::QueuedConnection);
+}
+
+void PanelPresenter::sendChanges()
+{
+    if (m_panel.size() != m_pictureSize) {
+        m_pictureSize = m_panel.size();
+        m_surface->resize(m_pictureSize);
+        m_changed = m_panel.rect();
+    }
+    for (const QRect& area : std::exchange(m_changed, QRegion()) & m_panel.rect()) {
+        QImage image(area.size(), QImage::Format_RGB32);
+        m_panel.render(&image, QPoint(), QRegion(area));
+        m_surface->draw(image, area.topLeft());
+    }
+}

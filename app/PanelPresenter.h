@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QObject>
+#include <QPoint>
+#include <QRegion>
+#include <QSize>
+
+#include <memory>
+
+class QWidget;
+
+namespace platform {
+class DriftSurface;
+}
+
+// Puts the drifting panel on screen. Where the window system can keep the panel's picture (X11), the panel is
+// hidden from Qt's painting: a drift step is one copy in the display server, and only the areas whose drawing
+// changed are drawn again and sent. Qt then paints the window plain black, and each time the window is
+// exposed the picture is shown again over it. Elsewhere the panel is an ordinary child widget that Qt moves.
+class PanelPresenter final : public QObject {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(PanelPresenter)
+
+public:
+    PanelPresenter(QWidget& window, QWidget& panel);
+    ~PanelPresenter() override;
+
+    // Call once the window is shown: from here on the display server may keep the picture.
+    void windowShown();
+    bool keepsPicture() const { return m_surface != nullptr; }
+
+    void moveTo(QPoint position);
+    // Marks an area of the panel, in its own coordinates, whose drawing changed.
+    void changed(const QRect& area);
+    void changedAll();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void sendSoon();
+    void sendChanges();
+
+    QWidget& m_window;
+    QWidget& m_panel;
+    std::unique_ptr<platform::DriftSurface> m_surface;
+    QRegion m_changed;
+    QSize m_pictureSize;
+    bool m_sendQueued = false;
+    bool m_exposed = false;
+};

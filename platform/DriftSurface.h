@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QImage>
+#include <QPoint>
+#include <QSize>
+
+#include <memory>
+
+class QWindow;
+
+namespace platform {
+
+// A picture that the display server keeps and shows inside one window at any position over a black
+// background. Moving it costs the server one copy and the program nothing, where a widget move would repaint
+// and upload pixels.
+class DriftSurface {
+public:
+    virtual ~DriftSurface() = default;
+    // Starts a picture of this size, all black, not shown.
+    virtual void resize(QSize size) = 0;
+    // Replaces the part of the picture that `image` (Format_RGB32) covers with its top-left corner at `at`;
+    // the part is shown at once when the picture is on screen.
+    virtual void draw(const QImage& image, QPoint at) = 0;
+    // Shows the picture with its top-left corner at `position`, filling what it covered before with black.
+    virtual void showAt(QPoint position) = 0;
+};
+
+// Makes surfaces for windows.
+class DriftSurfaces {
+public:
+    virtual ~DriftSurfaces() = default;
+    // A surface for the shown top-level `window`, or none where the window system cannot keep pictures for
+    // it; then the caller moves widgets instead.
+    virtual std::unique_ptr<DriftSurface> create(QWindow& window) = 0;
+};
+
+} // namespace platform

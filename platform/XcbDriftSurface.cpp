@@ -1,0 +1,164 @@
+#include "XcbDriftSurface.h"
+
+#include "Service.h"
+
+#include <QGuiApplication>
+#include <QRegion>
+#include <QWindow>
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace platform {
+
+namespace {
+
+constexpr std::uint8_t kDepth = 24;
+constexpr std::uint32_t kBlack = 0;
+
+template <class Reply>
+struct FreeReply {
+    void operator()(Reply* reply) const { std::free(reply); }
+};
+template <class Reply>
+using ReplyPtr = std::unique_ptr<Reply, FreeReply<Reply>>;
+
+// The pixels of this depth are 32-bit words in the program's own byte order.
+bool wordPixels(const xcb_setup_t* setup)
+{
+    const auto hostOrder =
+        QSysInfo::ByteOrder == QSysInfo::LittleEndian ? XCB_IMAGE_ORDER_LSB_FIRST : XCB_IMAGE_ORDER_MSB_FIRST;
+    if (setup->image_byte_order != hostOrder)
+        return false;
+    for (auto f = xcb_setup_pixmap_formats_iterator(setup); f.rem; xcb_format_next(&f)) {
+        if (f.data->depth == kDepth)
+            return f.data->bits_per_pixel == 32 && f.data->scanline_pad == 32;
+    }
+    return false;
+}
+
+// The visual is true colour with the red, green and blue bytes where RGB32 keeps them.
+bool rgb32Visual(const xcb_setup_t* setup, xcb_visualid_t id)
+{
+    for (auto s = xcb_setup_roots_iterator(setup); s.rem; xcb_screen_next(&s)) {
+        for (auto d = xcb_screen_allowed_depths_iterator(s.data); d.rem; xcb_depth_next(&d)) {
+            for (auto v = xcb_depth_visuals_iterator(d.data); v.rem; xcb_visualtype_next(&v)) {
+                if (v.data->visual_id != id)
+                    continue;
+                return d.data->depth == kDepth && v.data->_class == XCB_VISUAL_CLASS_TRUE_COLOR &&
+                       v.data->red_mask == 0xff0000 && v.data->green_mask == 0xff00 &&
+                       v.data->blue_mask == 0xff;
+            }
+        }
+    }
+    return false;
+}
+
+bool suitable(xcb_connection_t* c, xcb_window_t window)
+{
+    ReplyPtr<xcb_get_window_attributes_reply_t> attributes(
+        xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, window), nullptr));
+    return attributes && wordPixels(xcb_get_setup(c)) && rgb32Visual(xcb_get_setup(c), attributes->visual);
+}
+
+} // namespace
+
+XcbDriftSurface::XcbDriftSurface(xcb_connection_t* connection, xcb_window_t window)
+    : m_connection(connection)
+    , m_window(window)
+    , m_gc(xcb_generate_id(connection))
+{
+    const std::uint32_t values[] = {kBlack, 0};
+    xcb_create_gc(m_connection, m_gc, m_window, XCB_GC_FOREGROUND | XCB_GC_GRAPHICS_EXPOSURES, values);
+}
+
+XcbDriftSurface::~XcbDriftSurface()
+{
+    freePixmap();
+    xcb_free_gc(m_connection, m_gc);
+}
+
+void XcbDriftSurface::freePixmap()
+{
+    if (m_pixmap != XCB_NONE)
+        xcb_free_pixmap(m_connection, m_pixmap);
+    m_pixmap = XCB_NONE;
+}
+
+void XcbDriftSurface::fill(const QRect& rect)
+{
+    const xcb_rectangle_t r{static_cast<std::int16_t>(rect.x()), static_cast<std::int16_t>(rect.y()),
+                            static_cast<std::uint16_t>(rect.width()),
+                            static_cast<std::uint16_t>(rect.height())};
+    xcb_poly_fill_rectangle(m_connection, m_window, m_gc, 1, &r);
+}
+
+void XcbDriftSurface::resize(QSize size)
+{
+    freePixmap();
+    m_size = size.expandedTo(QSize(1, 1));
+    m_pixmap = xcb_generate_id(m_connection);
+    xcb_create_pixmap(m_connection, kDepth, m_pixmap, m_window, m_size.width(), m_size.height());
+    const xcb_rectangle_t all{0, 0, static_cast<std::uint16_t>(m_size.width()),
+                              static_cast<std::uint16_t>(m_size.height())};
+    xcb_poly_fill_rectangle(m_connection, m_pixmap, m_gc, 1, &all);
+}
+
+void XcbDriftSurface::draw(const QImage& image, QPoint at)
+{
+    if (m_pixmap == XCB_NONE || image.isNull())
+        return;
+    const QImage pixels = image.convertToFormat(QImage::Format_RGB32);
+    // A request has a size limit; a large picture goes up in bands of whole rows.
+    const std::size_t maxBytes = std::size_t(xcb_get_maximum_request_length(m_connection)) * 4 - 64;
+    const int rowBytes = static_cast<int>(pixels.bytesPerLine());
+    const int bandRows = std::max(1, static_cast<int>(maxBytes / rowBytes));
+    for (int top = 0; top < pixels.height(); top += bandRows) {
+        const int rows = std::min(bandRows, pixels.height() - top);
+        xcb_put_image(m_connection, XCB_IMAGE_FORMAT_Z_PIXMAP, m_pixmap, m_gc, pixels.width(), rows, at.x(),
+                      at.y() + top, 0, kDepth, rows * rowBytes, pixels.constScanLine(top));
+    }
+    if (m_shown) {
+        const QPoint to = m_position + at;
+        xcb_copy_area(m_connection, m_pixmap, m_window, m_gc, at.x(), at.y(), to.x(), to.y(), pixels.width(),
+                      pixels.height());
+    }
+}
+
+void XcbDriftSurface::showAt(QPoint position)
+{
+    if (m_pixmap == XCB_NONE)
+        return;
+    const QRect now(position, m_size);
+    if (m_shown) {
+        for (const QRect& uncovered : QRegion(QRect(m_position, m_shownSize)) - QRegion(now))
+            fill(uncovered);
+    }
+    xcb_copy_area(m_connection, m_pixmap, m_window, m_gc, 0, 0, now.x(), now.y(), now.width(), now.height());
+    m_position = position;
+    m_shownSize = m_size;
+    m_shown = true;
+    // Qt's event dispatcher flushes the connection after each pass of the event loop.
+}
+
+std::unique_ptr<DriftSurface> XcbDriftSurfaces::create(QWindow& window)
+{
+    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    // Scaled windows would need their pictures scaled too; they keep moving widgets.
+    if (!x11 || window.devicePixelRatio() != 1.0)
+        return nullptr;
+    xcb_connection_t* c = x11->connection();
+    const auto id = static_cast<xcb_window_t>(window.winId());
+    if (!suitable(c, id))
+        return nullptr;
+    return std::make_unique<XcbDriftSurface>(c, id);
+}
+
+template <>
+DriftSurfaces& realService<DriftSurfaces>()
+{
+    static XcbDriftSurfaces surfaces;
+    return surfaces;
+}
+
+} // namespace platform

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "DriftSurface.h"
+
+#include <QRect>
+
+#include <xcb/xcb.h>
+
+namespace platform {
+
+// A server-side pixmap copied into the window with CopyArea, through Qt's own connection so that it stays in
+// order with what Qt draws into the same window.
+class XcbDriftSurface final : public DriftSurface {
+public:
+    XcbDriftSurface(xcb_connection_t* connection, xcb_window_t window);
+    ~XcbDriftSurface() override;
+    XcbDriftSurface(const XcbDriftSurface&) = delete;
+    XcbDriftSurface& operator=(const XcbDriftSurface&) = delete;
+
+    void resize(QSize size) override;
+    void draw(const QImage& image, QPoint at) override;
+    void showAt(QPoint position) override;
+
+private:
+    void freePixmap();
+    void fill(const QRect& rect);
+
+    xcb_connection_t* m_connection;
+    xcb_window_t m_window;
+    xcb_gcontext_t m_gc;
+    xcb_pixmap_t m_pixmap = XCB_NONE;
+    QSize m_size;
+    QPoint m_position;
+    QSize m_shownSize;
+    bool m_shown = false;
+};
+
+// Surfaces for windows of the default 24-bit true-colour kind, whose pixels are QImage's RGB32 words.
+class XcbDriftSurfaces final : public DriftSurfaces {
+public:
+    std::unique_ptr<DriftSurface> create(QWindow& window) override;
+};
+
+} // namespace platform

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "platform/DriftSurface.h"
+
+#include <QImage>
+#include <QList>
+#include <QRect>
+#include <QWindow>
+
+namespace platform {
+
+// Does what the display server does with a surface, on an image of the window that starts black.
+class FakeDriftSurface final : public DriftSurface {
+public:
+    explicit FakeDriftSurface(QSize windowSize)
+        : screen(windowSize, QImage::Format_RGB32)
+    {
+        screen.fill(Qt::black);
+    }
+
+    void resize(QSize size) override
+    {
+        picture = QImage(size, QImage::Format_RGB32);
+        picture.fill(Qt::black);
+        ++resizes;
+    }
+    void draw(const QImage& image, QPoint at) override
+    {
+        paint(picture, at, image);
+        if (shown)
+            paint(screen, position + at, image);
+        drawn.append(QRect(at, image.size()));
+    }
+    void showAt(QPoint to) override
+    {
+        if (shown)
+            paintRect(screen, QRect(position, shownSize), Qt::black);
+        paint(screen, to, picture);
+        position = to;
+        shownSize = picture.size();
+        shown = true;
+        ++shows;
+    }
+
+    QImage screen;
+    QImage picture;
+    QPoint position;
+    QSize shownSize;
+    bool shown = false;
+    int resizes = 0;
+    QList<QRect> drawn;
+    int shows = 0;
+
+private:
+    static void paint(QImage& target, QPoint at, const QImage& source);
+    static void paintRect(QImage& target, const QRect& rect, const QColor& colour);
+};
+
+// Hands out fake surfaces, or none while `supported` is false.
+class FakeDriftSurfaces final : public DriftSurfaces {
+public:
+    std::unique_ptr<DriftSurface> create(QWindow& window) override
+    {
+        if (!supported)
+            return nullptr;
+        auto surface = std::make_unique<FakeDriftSurface>(window.size());
+        last = surface.get();
+        return surface;
+    }
+
+    bool supported = true;
+    FakeDriftSurface* last = nullptr;
+};
+
+} // namespace platform

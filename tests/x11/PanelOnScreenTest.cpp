@@ -1,0 +1,99 @@
+// The drifting panel as a real X server shows it: the program runs on the xcb platform against a private
+// Xvfb, and the window's pixels are read back from the server.
+#include "X11Session.h"
+#include "app/MainForm.h"
+#include "app/PanelPresenter.h"
+#include "controls/DigitPanel.h"
+#include "tests/support/ImageDifference.h"
+#include "tests/support/SaverDisplay.h"
+#include "tests/support/TestEnvironment.h"
+
+#include <QApplication>
+#include <QScreen>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+class PanelOnScreenTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        session = new X11Session({900, 640});
+        ASSERT_TRUE(session->ready());
+        qputenv("DISPLAY", session->display().toLocal8Bit());
+        qputenv("QT_QPA_PLATFORM", "xcb");
+        static int argc = 1;
+        static char name[] = "panel_on_screen_test";
+        static char* argv[] = {name, nullptr};
+        application = new QApplication(argc, argv);
+    }
+
+    static void TearDownTestSuite()
+    {
+        delete application;
+        delete session;
+    }
+
+    void SetUp() override
+    {
+        ASSERT_NE(application, nullptr);
+        resetSaverDisplay(saverhost::SaverMode::Window);
+        form = steppedForm();
+        form->setGeometry(0, 0, 800, 600);
+        form->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+        QTest::qWait(50);
+    }
+
+    // The window's pixels as the X server holds them.
+    QImage windowPixels() const
+    {
+        QCoreApplication::processEvents();
+        return form->screen()->grabWindow(form->winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    }
+
+    QImage expectedPixels() const { return windowWithPanel(*form); }
+
+    static inline X11Session* session = nullptr;
+    static inline QApplication* application = nullptr;
+    std::unique_ptr<TMainForm> form;
+};
+
+TEST_F(PanelOnScreenTest, serverKeepsThePanelAndShowsEachStepAndChange)
+{
+    ASSERT_TRUE(form->panelPresenter().keepsPicture());
+    EXPECT_EQ(imageDifference(windowPixels(), expectedPixels()), QString());
+
+    for (int tick = 0; tick < 7; ++tick)
+        form->MoveTimerTimer();
+    EXPECT_EQ(imageDifference(windowPixels(), expectedPixels()), QString());
+
+    form->WorldCount->SetCaption(QStringLiteral("6987654321"));
+    form->SceneTimerTimer();
+    EXPECT_EQ(imageDifference(windowPixels(), expectedPixels()), QString());
+
+    // Bouncing back over the right edge.
+    form->MoveablePanel->move(form->width() - form->MoveablePanel->width() - 1, 40);
+    for (int tick = 0; tick < 4; ++tick)
+        form->MoveTimerTimer();
+    EXPECT_EQ(imageDifference(windowPixels(), expectedPixels()), QString());
+}
+
+TEST_F(PanelOnScreenTest, exposedWindowIsRepaintedWithThePanel)
+{
+    for (int tick = 0; tick < 3; ++tick)
+        form->MoveTimerTimer();
+    QWidget cover;
+    cover.setGeometry(100, 100, 400, 300);
+    cover.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&cover));
+    cover.hide();
+    QTest::qWait(100);
+    EXPECT_EQ(imageDifference(windowPixels(), expectedPixels()), QString());
+}
+
+} // namespace
