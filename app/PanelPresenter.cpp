@@ -75,8 +75,10 @@ void PanelPresenter::sendSoon()
         [this] {
             m_sendQueued = false;
             sendChanges();
-            if (std::exchange(m_exposed, false))
+            if (std::exchange(m_exposed, false)) {
                 m_surface->showAt(m_panel.pos());
+                emit pictureShown();
+            }
         },
         Qt::QueuedConnection);
 }

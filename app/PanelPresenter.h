@@ -34,6 +34,10 @@ public:
     void changed(const QRect& area);
     void changedAll();
 
+signals:
+    // The picture went on screen over a freshly exposed window.
+    void pictureShown();
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -2,12 +2,14 @@
 // Usage: saver-display-bench <warm-up s> <measure s> <X server pid>
 #include "ProcessClock.h"
 #include "app/MainForm.h"
+#include "app/PanelPresenter.h"
 #include "controls/DigitPanel.h"
 #include "saverhost/HostProcess.h"
 #include "stats/SettingsStore.h"
 
 #include <QApplication>
 #include <QDate>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QTimer>
 
@@ -17,22 +19,38 @@
 
 namespace {
 
-// Notes when the form is first painted.
-class FirstPaint final : public QObject {
+// Notes when the panel first reaches the screen: when the display server first shows its picture, or, where
+// the panel is a plain child widget, when Qt first paints the form.
+class FirstFrame final : public QObject {
 public:
+    explicit FirstFrame(TMainForm& form)
+        : m_presenter(form.panelPresenter())
+    {
+        form.installEventFilter(this);
+        connect(&m_presenter, &PanelPresenter::pictureShown, this, &FirstFrame::note);
+    }
     double seconds = -1;
 
 protected:
     bool eventFilter(QObject*, QEvent* event) override
     {
-        if (seconds < 0 && event->type() == QEvent::Paint)
-            seconds = secondsSinceStart(getpid());
+        if (event->type() == QEvent::Paint && !m_presenter.keepsPicture())
+            note();
         return false;
     }
+
+private:
+    void note()
+    {
+        if (seconds < 0)
+            seconds = secondsSinceStart(getpid());
+    }
+
+    const PanelPresenter& m_presenter;
 };
 
 struct Sample {
-    double ownCpu, serverCpu;
+    double wallSeconds, ownCpu, serverCpu;
     long countTicks, moveTicks;
     quint64 repaints, changes;
 };
@@ -58,14 +76,16 @@ int main(int argc, char** argv)
         data.SettingValues[stats::ZorelPresentDate] = today;
     });
     TMainForm form;
-    FirstPaint firstPaint;
-    form.installEventFilter(&firstPaint);
+    FirstFrame firstFrame(form);
     long countTicks = 0;
     long moveTicks = 0;
     QObject::connect(form.CountTimer, &QTimer::timeout, [&] { ++countTicks; });
     QObject::connect(form.MoveTimer, &QTimer::timeout, [&] { ++moveTicks; });
+    QElapsedTimer wall;
+    wall.start();
     const auto sample = [&] {
-        return Sample{cpuSeconds(getpid()),
+        return Sample{static_cast<double>(wall.nsecsElapsed()) / 1e9,
+                      cpuSeconds(getpid()),
                       cpuSeconds(server),
                       countTicks,
                       moveTicks,
@@ -75,10 +95,12 @@ int main(int argc, char** argv)
     form.show();
 
     Sample start{};
-    QTimer::singleShot(warmUpMs, [&] { start = sample(); });
-    QTimer::singleShot(warmUpMs + measureMs, [&] {
+    // Timers of two seconds and more are coarse by default and may fire 5 % off, so the interval is precise
+    // and every rate is taken over the time that really passed.
+    QTimer::singleShot(warmUpMs, Qt::PreciseTimer, [&] { start = sample(); });
+    QTimer::singleShot(warmUpMs + measureMs, Qt::PreciseTimer, [&] {
         const Sample end = sample();
-        const double seconds = measureMs / 1000.0;
+        const double seconds = end.wallSeconds - start.wallSeconds;
         std::printf("saver_cpu_percent %.2f\n", 100.0 * (end.ownCpu - start.ownCpu) / seconds);
         std::printf("server_cpu_percent %.2f\n", 100.0 * (end.serverCpu - start.serverCpu) / seconds);
         std::printf("count_ticks_per_s %.1f\n", (end.countTicks - start.countTicks) / seconds);
@@ -87,7 +109,7 @@ int main(int argc, char** argv)
                     static_cast<double>(end.repaints - start.repaints) / seconds);
         std::printf("cell_changes_per_s %.1f\n", static_cast<double>(end.changes - start.changes) / seconds);
         std::printf("peak_rss_kib %ld\n", peakRssKiB(getpid()));
-        std::printf("first_frame_ms %.0f\n", firstPaint.seconds * 1000.0);
+        std::printf("first_frame_ms %.0f\n", firstFrame.seconds * 1000.0);
         QApplication::exit(0);
     });
     return QApplication::exec();
