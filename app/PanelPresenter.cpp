@@ -29,7 +29,6 @@ void PanelPresenter::windowShown()
     m_panel.hide();
     m_pictureSize = QSize();
     window->installEventFilter(this);
-    m_exposed = true;
     sendSoon();
 }
 
@@ -40,6 +39,14 @@ void PanelPresenter::moveTo(QPoint position)
         return;
     sendChanges();
     m_surface->showAt(position);
+    m_shownAt = position;
+}
+
+void PanelPresenter::showPicture()
+{
+    m_surface->showAt(m_panel.pos());
+    m_shownAt = m_panel.pos();
+    emit pictureShown();
 }
 
 void PanelPresenter::changed(const QRect& area)
@@ -74,11 +81,11 @@ void PanelPresenter::sendSoon()
         this,
         [this] {
             m_sendQueued = false;
+            const QSize before = m_pictureSize;
             sendChanges();
-            if (std::exchange(m_exposed, false)) {
-                m_surface->showAt(m_panel.pos());
-                emit pictureShown();
-            }
+            // Between drift steps the picture goes up again only where the screen would be wrong without it.
+            if (std::exchange(m_exposed, false) || m_pictureSize != before || m_panel.pos() != m_shownAt)
+                showPicture();
         },
         Qt::QueuedConnection);
 }

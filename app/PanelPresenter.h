@@ -6,6 +6,7 @@
 #include <QSize>
 
 #include <memory>
+#include <optional>
 
 class QWidget;
 
@@ -35,7 +36,8 @@ public:
     void changedAll();
 
 signals:
-    // The picture went on screen over a freshly exposed window.
+    // The picture went on screen outside a drift step: after the window was exposed, or after the panel
+    // changed its size or place.
     void pictureShown();
 
 protected:
@@ -44,12 +46,14 @@ protected:
 private:
     void sendSoon();
     void sendChanges();
+    void showPicture();
 
     QWidget& m_window;
     QWidget& m_panel;
     std::unique_ptr<platform::DriftSurface> m_surface;
     QRegion m_changed;
     QSize m_pictureSize;
+    std::optional<QPoint> m_shownAt;
     bool m_sendQueued = false;
     bool m_exposed = false;
 };

@@ -95,6 +95,19 @@ TEST_F(PanelPresenterTest, shortenedPanelLeavesNothingBehind)
     EXPECT_EQ(imageDifference(surfaces.last->screen, expectedScreen()), QString());
 }
 
+TEST_F(PanelPresenterTest, panelRescaledBetweenDriftStepsIsShownAtOnce)
+{
+    TMainForm& f = showForm();
+    drift(2);
+    f.resize(800, 480);
+    surfaces.last->screen = QImage(f.size(), QImage::Format_RGB32);
+    surfaces.last->screen.fill(Qt::black);
+    f.FormShow();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(f.MoveablePanel->width(), 638 * 76 / 96);
+    EXPECT_EQ(imageDifference(surfaces.last->screen, expectedScreen()), QString());
+}
+
 TEST_F(PanelPresenterTest, withoutAPictureKeeperThePanelIsAChildWidget)
 {
     surfaces.supported = false;
