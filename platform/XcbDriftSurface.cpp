@@ -118,8 +118,8 @@ void XcbDriftSurface::draw(const QImage& image, QPoint at)
         xcb_put_image(m_connection, XCB_IMAGE_FORMAT_Z_PIXMAP, m_pixmap, m_gc, pixels.width(), rows, at.x(),
                       at.y() + top, 0, kDepth, rows * rowBytes, pixels.constScanLine(top));
     }
-    if (m_shown) {
-        const QPoint to = m_position + at;
+    if (!m_shown.isEmpty()) {
+        const QPoint to = m_shown.topLeft() + at;
         xcb_copy_area(m_connection, m_pixmap, m_window, m_gc, at.x(), at.y(), to.x(), to.y(), pixels.width(),
                       pixels.height());
     }
@@ -130,14 +130,10 @@ void XcbDriftSurface::showAt(QPoint position)
     if (m_pixmap == XCB_NONE)
         return;
     const QRect now(position, m_size);
-    if (m_shown) {
-        for (const QRect& uncovered : QRegion(QRect(m_position, m_shownSize)) - QRegion(now))
-            fill(uncovered);
-    }
+    for (const QRect& uncovered : QRegion(m_shown) - QRegion(now))
+        fill(uncovered);
     xcb_copy_area(m_connection, m_pixmap, m_window, m_gc, 0, 0, now.x(), now.y(), now.width(), now.height());
-    m_position = position;
-    m_shownSize = m_size;
-    m_shown = true;
+    m_shown = now;
     // Qt's event dispatcher flushes the connection after each pass of the event loop.
 }
 

@@ -30,9 +30,8 @@ private:
     xcb_gcontext_t m_gc;
     xcb_pixmap_t m_pixmap = XCB_NONE;
     QSize m_size;
-    QPoint m_position;
-    QSize m_shownSize;
-    bool m_shown = false;
+    // Where the picture stands in the window; empty until first shown.
+    QRect m_shown;
 };
 
 // Surfaces for windows of the default 24-bit true-colour kind, whose pixels are QImage's RGB32 words.

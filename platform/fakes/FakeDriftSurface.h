@@ -22,34 +22,26 @@ public:
     {
         picture = QImage(size, QImage::Format_RGB32);
         picture.fill(Qt::black);
-        ++resizes;
     }
     void draw(const QImage& image, QPoint at) override
     {
         paint(picture, at, image);
-        if (shown)
-            paint(screen, position + at, image);
+        if (!shown.isEmpty())
+            paint(screen, shown.topLeft() + at, image);
         drawn.append(QRect(at, image.size()));
     }
     void showAt(QPoint to) override
     {
-        if (shown)
-            paintRect(screen, QRect(position, shownSize), Qt::black);
+        paintRect(screen, shown, Qt::black);
         paint(screen, to, picture);
-        position = to;
-        shownSize = picture.size();
-        shown = true;
-        ++shows;
+        shown = QRect(to, picture.size());
     }
 
     QImage screen;
     QImage picture;
-    QPoint position;
-    QSize shownSize;
-    bool shown = false;
-    int resizes = 0;
+    // Where the picture stands on the screen; empty until first shown.
+    QRect shown;
     QList<QRect> drawn;
-    int shows = 0;
 
 private:
     static void paint(QImage& target, QPoint at, const QImage& source);
