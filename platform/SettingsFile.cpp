@@ -8,6 +8,8 @@ namespace platform {
 
 namespace {
 
+constexpr QByteArrayView kByteOrderMark("\xEF\xBB\xBF");
+
 bool isBlank(QChar c)
 {
     return c == QLatin1Char(' ') || c == QLatin1Char('\t');
@@ -76,19 +78,19 @@ SettingsFile SettingsFile::parse(const QByteArray& content)
 {
     SettingsFile file;
     QByteArrayView rest(content);
-    if (rest.startsWith("\xEF\xBB\xBF"))
-        rest = rest.sliced(3);
+    file.m_byteOrderMark = rest.startsWith(kByteOrderMark);
+    if (file.m_byteOrderMark)
+        rest = rest.sliced(kByteOrderMark.size());
     QString keyPath;
     while (!rest.isEmpty()) {
         const qsizetype end = rest.indexOf('\n');
-        QByteArrayView raw = end < 0 ? rest : rest.first(end);
+        const QByteArrayView raw = end < 0 ? rest : rest.first(end);
         rest = end < 0 ? QByteArrayView() : rest.sliced(end + 1);
-        if (raw.endsWith('\r'))
-            raw.chop(1);
 
         Line line;
+        // Kept as it came, so a line that means nothing here is written back unchanged, down to its CRs.
         line.raw = raw.toByteArray();
-        const QString text = QString::fromUtf8(raw);
+        const QString text = QString::fromUtf8(raw.endsWith('\r') ? raw.chopped(1) : raw);
         const QStringView trimmed = trimmedBlanks(text);
         const qsizetype equals = trimmed.indexOf(QLatin1Char('='));
         if (trimmed.isEmpty() || trimmed.startsWith(QLatin1Char('#')) ||
@@ -112,7 +114,7 @@ SettingsFile SettingsFile::parse(const QByteArray& content)
 
 QByteArray SettingsFile::toBytes() const
 {
-    QByteArray bytes;
+    QByteArray bytes = m_byteOrderMark ? kByteOrderMark.toByteArray() : QByteArray();
     for (const Line& line : m_lines)
         bytes += line.raw + '\n';
     return bytes;

@@ -57,6 +57,8 @@ private:
     std::optional<qsizetype> insertionPointOf(const QString& keyPath) const;
 
     QList<Line> m_lines;
+    // Written back as it was read: dropping it would let a second mark take its place and change a line.
+    bool m_byteOrderMark = false;
 };
 
 } // namespace platform

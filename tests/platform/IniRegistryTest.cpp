@@ -49,11 +49,6 @@ void writeBytes(const QString& path, const QByteArray& bytes)
     ASSERT_EQ(file.write(bytes), bytes.size());
 }
 
-bool isRoot()
-{
-    return ::geteuid() == 0;
-}
-
 // What lies at a path: the same entry, untouched, has the same inode, type and content.
 struct Entry {
     ino_t inode = 0;
@@ -278,52 +273,51 @@ TEST_F(IniRegistryTest, failedSaveOnAFullDiskOrPastASizeLimitKeepsTheOldFileAndS
 
 struct Obstacle {
     const char* name;
-    bool needsRoot;
-    // Puts something that is not a regular file of the running user at the path.
-    std::function<void(const QString& path, const QString& folder)> make;
+    // Puts something that is not a regular file of the running user at the path; false when this process
+    // may not make it (making another user's file or a device takes root).
+    std::function<bool(const QString& path, const QString& folder)> make;
 };
 
 TEST_F(IniRegistryTest, onlyARegularFileOfTheRunningUserIsEverReplaced)
 {
     const auto otherUsersFile = [](const QString& path) {
         writeBytes(path, "[Software\\ZorelFilmScreenSaver\\Values]\nUpdateMsg=theirs\n");
-        ASSERT_EQ(::chown(QFile::encodeName(path).constData(), kOtherUser, kOtherUser), 0);
+        return ::chown(QFile::encodeName(path).constData(), kOtherUser, kOtherUser) == 0;
     };
     const auto linkTo = [](const QString& target, const QString& path) {
-        ASSERT_EQ(::symlink(QFile::encodeName(target).constData(), QFile::encodeName(path).constData()), 0);
+        return ::symlink(QFile::encodeName(target).constData(), QFile::encodeName(path).constData()) == 0;
     };
     const Obstacle obstacles[] = {
-        {"a link to another user's file", true,
+        {"a link to another user's file",
          [&](const QString& path, const QString& folder) {
-             otherUsersFile(folder + QStringLiteral("/theirs.ini"));
-             linkTo(folder + QStringLiteral("/theirs.ini"), path);
+             return otherUsersFile(folder + QStringLiteral("/theirs.ini")) &&
+                    linkTo(folder + QStringLiteral("/theirs.ini"), path);
          }},
-        {"a link to a device", true,
+        {"a link to a device",
          [&](const QString& path, const QString& folder) {
              const QByteArray device = QFile::encodeName(folder + QStringLiteral("/zero"));
-             ASSERT_EQ(::mknod(device.constData(), S_IFCHR | 0666, makedev(1, 5)), 0);
-             linkTo(folder + QStringLiteral("/zero"), path);
+             return ::mknod(device.constData(), S_IFCHR | 0666, makedev(1, 5)) == 0 &&
+                    linkTo(folder + QStringLiteral("/zero"), path);
          }},
-        {"a link to a file of the user's own", false,
+        {"a link to a file of the user's own",
          [&](const QString& path, const QString& folder) {
              writeBytes(folder + QStringLiteral("/mine.ini"), "[Software\\ZorelFilmScreenSaver\\Values]\n");
-             linkTo(folder + QStringLiteral("/mine.ini"), path);
+             return linkTo(folder + QStringLiteral("/mine.ini"), path);
          }},
-        {"another user's file", true, [&](const QString& path, const QString&) { otherUsersFile(path); }},
-        {"a named pipe", false,
+        {"another user's file", [&](const QString& path, const QString&) { return otherUsersFile(path); }},
+        {"a named pipe",
          [](const QString& path, const QString&) {
-             ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+             return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0;
          }},
     };
     for (const Obstacle& obstacle : obstacles) {
         SCOPED_TRACE(obstacle.name);
-        if (obstacle.needsRoot && !isRoot()) {
-            std::printf("[  NOTE    ] %s needs root\n", obstacle.name);
-            continue;
-        }
         QDir(userFolder()).removeRecursively();
         QDir().mkpath(userFolder());
-        obstacle.make(xdg.userRegistryFile(), userFolder());
+        if (!obstacle.make(xdg.userRegistryFile(), userFolder())) {
+            std::printf("[  NOTE    ] %s cannot be made here\n", obstacle.name);
+            continue;
+        }
         const QStringList entries = userFolderEntries();
         QMap<QString, Entry> before;
         for (const QString& name : entries)
@@ -376,13 +370,12 @@ TEST_F(IniRegistryTest, machineValuesTheMachineFileCannotTakeAreKeptInTheUsersOw
 
 TEST_F(IniRegistryTest, theAdministratorsFileStaysTheBaseAndTheUsersStoreHoldsOnlyWhatDiffers)
 {
-    if (!isRoot())
-        GTEST_SKIP() << "making a file of another user needs root";
     const QByteArray administrators = "[Software\\ZorelFilmScreenSaver\\Values]\n"
                                       "WorldPresentPeople=7,000,000,000\n"
                                       "ZorelPresentPeople=5,000,000,000\n";
     writeBytes(xdg.machineRegistryFile(), administrators);
-    ASSERT_EQ(::chown(QFile::encodeName(xdg.machineRegistryFile()).constData(), kOtherUser, kOtherUser), 0);
+    if (::chown(QFile::encodeName(xdg.machineRegistryFile()).constData(), kOtherUser, kOtherUser) != 0)
+        GTEST_SKIP() << "making a file of another user takes root";
 
     testing::internal::CaptureStderr();
     EXPECT_TRUE(loadChangeAndSave([](SettingsStore& store) {

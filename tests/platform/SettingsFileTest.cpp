@@ -78,7 +78,7 @@ TEST(SettingsFileTest, changingValuesKeepsEveryOtherLineAsItWas)
     file.setValue(kValues, QStringLiteral("UpdateMsg"), QStringLiteral("added"));
     file.setValue(QStringLiteral("Software\\ZorelFilmScreenSaver\\Ftp"), QStringLiteral("FtpDir"),
                   QStringLiteral("/up"));
-    EXPECT_EQ(file.toBytes(), QByteArray("# written by the administrator\n"
+    EXPECT_EQ(file.toBytes(), QByteArray("# written by the administrator\r\n"
                                          "stray line\n"
                                          "[software\\zorelfilmscreensaver\\values]\n"
                                          "screensavermsg=\\snew\\s\n"
@@ -95,6 +95,27 @@ TEST(SettingsFileTest, changingValuesKeepsEveryOtherLineAsItWas)
     EXPECT_FALSE(file.value(kValues, QStringLiteral("ScreenSaverMsg")));
     EXPECT_TRUE(file.hasKey(kValues));
     EXPECT_EQ(file.value(QStringLiteral("Other"), QStringLiteral("UpdateMsg")), QStringLiteral("other key"));
+}
+
+TEST(SettingsFileTest, aFileWrittenBackUnchangedIsTheSameBytes)
+{
+    const QByteArray contents[] = {
+        "\xEF\xBB\xBF[Software\\ZorelFilmScreenSaver\\Values]\nUpdateMsg=x\n",
+        // A second mark is part of the first line, which therefore starts no key; so it must stay.
+        "\xEF\xBB\xBF\xEF\xBB\xBF[Software\\ZorelFilmScreenSaver\\Values]\nUpdateMsg=x\n",
+        "[Software\\ZorelFilmScreenSaver\\Values]\r\nUpdateMsg=x\r\r\n\xff\xfe\n\n",
+    };
+    for (const QByteArray& content : contents) {
+        SCOPED_TRACE(content.constData());
+        const SettingsFile file = SettingsFile::parse(content);
+        EXPECT_EQ(file.toBytes(), content);
+        SettingsFile changed = file;
+        changed.setValue(QStringLiteral("Other"), QStringLiteral("Name"), QStringLiteral("value"));
+        const SettingsFile reread = SettingsFile::parse(changed.toBytes());
+        EXPECT_EQ(reread.hasKey(kValues), file.hasKey(kValues));
+        EXPECT_EQ(reread.value(kValues, QStringLiteral("UpdateMsg")),
+                  file.value(kValues, QStringLiteral("UpdateMsg")));
+    }
 }
 
 TEST(SettingsFileTest, namesTheFormatCannotHoldAreRefused)
