@@ -1,5 +1,6 @@
 #include "MainForm.h"
 
+#include "MessageLine.h"
 #include "PanelPresenter.h"
 #include "controls/DigitPanel.h"
 #include "netupdate/WebStatThread.h"
@@ -68,6 +69,8 @@ QLabel* caption(QWidget* parent, const char* name, const QString& text, const QF
 {
     auto* label = new QLabel(text, parent);
     label->setObjectName(QLatin1String(name));
+    // Captions may show text from the settings or a downloaded file: never as markup.
+    label->setTextFormat(Qt::PlainText);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     label->setFont(font);
     setColours(label, colour, Qt::black);
@@ -184,7 +187,8 @@ void TMainForm::alignMessageLine()
 void TMainForm::ApplyStatistics()
 {
     try {
-        MsgLbl->setText(stats::SettingsStore::instance().settingValue(stats::ScreenSaverMsg));
+        const QString message = stats::SettingsStore::instance().settingValue(stats::ScreenSaverMsg);
+        MsgLbl->setText(MessageLineText(message, MsgLbl->fontMetrics(), MsgLbl->width()));
         m_presenter->changed(MsgLbl->geometry());
         stats::ComputeCounterModel(m_model);
     } catch (const std::exception&) {
@@ -312,5 +316,6 @@ void TMainForm::rescale(int target, int pixelsPerInch)
             control->setGeometry(scale(r.left()), scale(r.top()), scale(r.width()), scale(r.height()));
     }
     alignMessageLine();
+    MsgLbl->setText(MessageLineText(MsgLbl->text(), MsgLbl->fontMetrics(), MsgLbl->width()));
     m_presenter->changedAll();
 }

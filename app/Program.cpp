@@ -62,8 +62,11 @@ int RunProgram(int argc, char** argv)
         QApplication::exec();
         mainForm.reset();
         saverhost::RunShutdownSteps();
-    } catch (const saverhost::EndNowRequest&) {
+    } catch (const saverhost::EndNowRequest& end) {
         // Every begun start step has already been shut down.
+        if (!end.message.isEmpty())
+            std::fprintf(stderr, "%s\n", qPrintable(end.message));
+        return end.exitCode;
     }
     return 0;
 }

@@ -23,5 +23,5 @@ function(zorel_add_test name)
     TIMEOUT ${T_TIMEOUT}
     LABELS "${T_LABELS}"
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;HOME=${home};XDG_CONFIG_HOME=${home}/config;XDG_CONFIG_DIRS=${home}/xdg;XDG_RUNTIME_DIR=${home}/run;ZOREL_BINARY_DIR=${CMAKE_BINARY_DIR};ZOREL_SOURCE_DIR=${CMAKE_SOURCE_DIR};${T_ENV}"
-    ENVIRONMENT_MODIFICATION "DISPLAY=unset:;WAYLAND_DISPLAY=unset:;http_proxy=unset:;HTTP_PROXY=unset:;https_proxy=unset:;no_proxy=unset:")
+    ENVIRONMENT_MODIFICATION "DISPLAY=unset:;WAYLAND_DISPLAY=unset:;http_proxy=unset:;HTTP_PROXY=unset:;https_proxy=unset:;no_proxy=unset:;NO_PROXY=unset:")
 endfunction()

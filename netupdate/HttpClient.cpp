@@ -253,7 +253,7 @@ void HttpClient::configure(CURL* easy, HttpExchange& exchange, curl_slist* heade
     // An empty text also keeps curl from taking a proxy out of the environment.
     set(easy, CURLOPT_PROXY, curlProxyOf(m_proxy).toUtf8().constData());
     set(easy, CURLOPT_PROXYPORT, static_cast<long>(m_proxyPort));
-    set(easy, CURLOPT_NOPROXY, "");
+    set(easy, CURLOPT_NOPROXY, m_noProxy.toUtf8().constData());
     set(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(m_limits.ConnectTimeout.count()));
     set(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(m_limits.Timeout.count()));
     set(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(m_limits.MaxBodySize));

@@ -39,6 +39,8 @@ public:
     void setProxy(const QString& proxy) { m_proxy = proxy; }
     // For a proxy that names no port.
     void setProxyPort(int port) { m_proxyPort = port; }
+    // Hosts reached without the proxy: names, domains and addresses separated by commas, "*" for all.
+    void setNoProxy(const QString& hosts) { m_noProxy = hosts; }
     void setLimits(const TransferLimits& limits) { m_limits = limits; }
     // Runs on the thread of Get() whenever a connection to the server or to the proxy is made, before the
     // request goes out. It must not throw; it may call Abort().
@@ -63,6 +65,7 @@ private:
     QString m_url;
     QString m_proxy;
     int m_proxyPort = 80;
+    QString m_noProxy;
     TransferLimits m_limits;
     std::function<void()> m_onSessionConnected;
 };

@@ -28,6 +28,11 @@ QString GetSystemHttpProxy()
     return HttpProxyOf(platform::service<platform::SystemProxy>().proxyServer());
 }
 
+QString GetSystemProxyBypass()
+{
+    return platform::service<platform::SystemProxy>().proxyBypass();
+}
+
 bool IsInternetConnected()
 {
     return platform::service<platform::NetworkConnection>().isInternetConnected();

@@ -12,6 +12,9 @@ QString HttpProxyOf(const QString& proxyServer);
 // setting cannot be read.
 QString GetSystemHttpProxy();
 
+// The hosts the system reaches without its proxy, in the form HttpClient::setNoProxy takes.
+QString GetSystemProxyBypass();
+
 bool IsInternetConnected();
 
 } // namespace netupdate

@@ -6,7 +6,8 @@
 
 namespace netupdate {
 
-// The statistics file: one "name=value" line for each setting, in the locale's 8-bit encoding.
+// The statistics file: one "name=value" line for each setting. Written in UTF-8; read as UTF-8 when it is
+// valid UTF-8, otherwise as Windows' Western code page (Windows-1252), the encoding of files written there.
 
 // Takes over every setting the content names with a non-empty value, into both the defaults and the
 // values, as one step under the store's lock; the message line only while AllowMsgUpdate is on.

@@ -3,10 +3,8 @@
 #include "InternetUtils.h"
 #include "StatsFile.h"
 #include "WebUpdateError.h"
+#include "platform/OwnFile.h"
 #include "stats/SettingsStore.h"
-
-#include <QFile>
-#include <QFileInfo>
 
 namespace netupdate {
 
@@ -31,17 +29,12 @@ QByteArray readLocalFile(const QString& address, qint64 maxSize)
     const QString path = localPathOf(address);
     // The address may come from a downloaded file, so a device or a pipe, which could block or never
     // end, is refused like a missing file.
-    if (!QFileInfo(path).isFile())
+    const platform::FileContent file = platform::readRegularFile(path, maxSize);
+    if (file.state == platform::FileContent::State::Missing)
         throw WebUpdateError(QStringLiteral("The file %1 does not exist").arg(path));
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw WebUpdateError(file.errorString());
-    QByteArray content = file.read(maxSize + 1);
-    if (file.error() != QFileDevice::NoError)
-        throw WebUpdateError(file.errorString());
-    if (content.size() > maxSize)
-        throw WebUpdateError(QStringLiteral("The file is larger than %1 bytes").arg(maxSize));
-    return content;
+    if (file.state == platform::FileContent::State::Unreadable)
+        throw WebUpdateError(QStringLiteral("The file %1 cannot be read: %2").arg(path, file.error));
+    return file.bytes;
 }
 
 QByteArray fetchAutomatically(const QString& address, const WebUpdateOptions& options)
@@ -50,6 +43,7 @@ QByteArray fetchAutomatically(const QString& address, const WebUpdateOptions& op
         return {};
     HttpClient client;
     client.setProxy(GetSystemHttpProxy());
+    client.setNoProxy(GetSystemProxyBypass());
     client.setUrl(address);
     client.setLimits(options.Limits);
     const std::stop_callback abortOnStop(options.Stop, [&client] { client.Abort(); });

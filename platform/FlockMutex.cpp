@@ -6,20 +6,42 @@
 #include <QFile>
 
 #include <cerrno>
-#include <chrono>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
 
 namespace platform {
 
 namespace {
+
 constexpr auto kPollInterval = std::chrono::milliseconds(20);
+const QString kPrivateFolder = QStringLiteral("ZorelFilmScreenSaver");
+
+QString cacheHome()
+{
+    const QString cache = qEnvironmentVariable("XDG_CACHE_HOME");
+    return cache.isEmpty() ? QDir::homePath() + QStringLiteral("/.cache") : cache;
 }
+
+// A folder of this user's that no other user can write; false when it cannot be made so.
+bool isPrivateFolder(const QString& folder)
+{
+    const QByteArray path = QFile::encodeName(folder);
+    ::mkdir(path.constData(), 0700);
+    struct stat info = {};
+    if (::lstat(path.constData(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::geteuid())
+        return false;
+    return (info.st_mode & 077) == 0 || ::chmod(path.constData(), 0700) == 0;
+}
+
+} // namespace
 
 FlockMutex::FlockMutex(const QString& lockFilePath)
 {
+    if (lockFilePath.isEmpty())
+        return;
     const QByteArray path = QFile::encodeName(lockFilePath);
     m_fd = ::open(path.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
 }
@@ -34,18 +56,9 @@ NamedMutex::WaitResult FlockMutex::wait(int timeoutMs)
 {
     if (m_fd < 0)
         return WaitResult::Failed;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    for (;;) {
-        if (::flock(m_fd, LOCK_EX | LOCK_NB) == 0) {
-            m_held = true;
-            return WaitResult::Acquired;
-        }
-        if (errno != EWOULDBLOCK && errno != EINTR)
-            return WaitResult::Failed;
-        if (std::chrono::steady_clock::now() >= deadline)
-            return WaitResult::TimedOut;
-        std::this_thread::sleep_for(kPollInterval);
-    }
+    const WaitResult result = lockWithin(m_fd, std::chrono::milliseconds(timeoutMs));
+    m_held = result == WaitResult::Acquired;
+    return result;
 }
 
 void FlockMutex::release()
@@ -57,17 +70,34 @@ void FlockMutex::release()
 
 QString FlockMutex::lockFilePathFor(const QString& name)
 {
-    const QString runtimeDir = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (!runtimeDir.isEmpty())
-        return runtimeDir + QLatin1Char('/') + name + QStringLiteral(".lock");
-    // Like a session-local mutex, the shared temporary folder keeps users apart.
-    return QDir::tempPath() + QLatin1Char('/') + name + QLatin1Char('-') + QString::number(::getuid()) +
-           QStringLiteral(".lock");
+    QString folder = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (folder.isEmpty()) {
+        const QString cache = cacheHome();
+        QDir().mkpath(cache);
+        folder = cache + QLatin1Char('/') + kPrivateFolder;
+        if (!isPrivateFolder(folder))
+            return {};
+    }
+    return folder + QLatin1Char('/') + name + QStringLiteral(".lock");
 }
 
 std::unique_ptr<NamedMutex> FlockMutexFactory::open(const QString& name)
 {
     return std::make_unique<FlockMutex>(FlockMutex::lockFilePathFor(name));
+}
+
+NamedMutex::WaitResult lockWithin(int fd, std::chrono::milliseconds timeout)
+{
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    for (;;) {
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
+            return NamedMutex::WaitResult::Acquired;
+        if (errno != EWOULDBLOCK && errno != EINTR)
+            return NamedMutex::WaitResult::Failed;
+        if (std::chrono::steady_clock::now() >= deadline)
+            return NamedMutex::WaitResult::TimedOut;
+        std::this_thread::sleep_for(kPollInterval);
+    }
 }
 
 template <>

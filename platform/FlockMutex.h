@@ -2,11 +2,15 @@
 
 #include "NamedMutex.h"
 
+#include <chrono>
+
 namespace platform {
 
-// flock() on a file named after the mutex in $XDG_RUNTIME_DIR (else the temporary folder, per user).
+// flock() on a file named after the mutex in $XDG_RUNTIME_DIR, else in a folder of the user's own that no
+// one else can write (created 0700 in the user's cache folder), so another user cannot hold the lock.
 class FlockMutex final : public NamedMutex {
 public:
+    // An empty path gives a mutex whose wait fails at once.
     explicit FlockMutex(const QString& lockFilePath);
     ~FlockMutex() override;
     FlockMutex(const FlockMutex&) = delete;
@@ -15,6 +19,7 @@ public:
     WaitResult wait(int timeoutMs) override;
     void release() override;
 
+    // Empty when there is no folder that only this user can write.
     static QString lockFilePathFor(const QString& name);
 
 private:
@@ -26,5 +31,8 @@ class FlockMutexFactory final : public NamedMutexFactory {
 public:
     std::unique_ptr<NamedMutex> open(const QString& name) override;
 };
+
+// An exclusive flock() on an open file or folder, tried again and again until the time is up.
+NamedMutex::WaitResult lockWithin(int fd, std::chrono::milliseconds timeout);
 
 } // namespace platform

@@ -4,10 +4,25 @@
 
 namespace platform {
 
+namespace {
+
+// The lower-case spelling first, as curl reads these variables.
+QString environmentVariable(const char* lowerCase, const char* upperCase)
+{
+    const QString value = qEnvironmentVariable(lowerCase);
+    return value.isEmpty() ? qEnvironmentVariable(upperCase) : value;
+}
+
+} // namespace
+
 QString LinuxSystemProxy::proxyServer()
 {
-    const QString lowerCase = qEnvironmentVariable("http_proxy");
-    return lowerCase.isEmpty() ? qEnvironmentVariable("HTTP_PROXY") : lowerCase;
+    return environmentVariable("http_proxy", "HTTP_PROXY");
+}
+
+QString LinuxSystemProxy::proxyBypass()
+{
+    return environmentVariable("no_proxy", "NO_PROXY");
 }
 
 template <>

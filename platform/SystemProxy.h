@@ -11,6 +11,9 @@ class SystemProxy {
 public:
     virtual ~SystemProxy() = default;
     virtual QString proxyServer() = 0;
+    // The hosts reached without the proxy, as curl reads them: names, domains and addresses separated by
+    // commas, "*" for every host. Empty when every host goes through the proxy.
+    virtual QString proxyBypass() = 0;
 };
 
 } // namespace platform

@@ -2,6 +2,7 @@
 
 #include "CommandLine.h"
 #include "platform/Application.h"
+#include "platform/DisplayServer.h"
 #include "platform/NamedMutex.h"
 #include "platform/PasswordLibrary.h"
 #include "platform/Service.h"
@@ -29,6 +30,20 @@ void ChangePassword()
     if (state.isWin95 || state.isWin98)
         service<platform::PasswordLibrary>().changePassword("SCRSAVE", state.parentWindow);
     EndNow();
+}
+
+// Every mode from here on shows windows. A preview in a window that does not exist is bad input like a
+// handle that is no number: the run ends at once, before it takes the mutex or loads the settings.
+void RequireDisplay(const CommandLine& line)
+{
+    platform::DisplayServer& display = service<platform::DisplayServer>();
+    if (const auto reason = display.unavailableReason())
+        EndWithError(*reason);
+    // The daemon's window 0 stands for the root window.
+    const bool ownWindow = line.daemonHack && line.parentWindow == 0;
+    if (line.mode == SaverMode::Preview && !ownWindow &&
+        !display.windowExists(static_cast<std::uint32_t>(line.parentWindow)))
+        EndNow();
 }
 
 void TakeSingleInstanceMutex()
@@ -70,6 +85,12 @@ void EndNow()
     throw EndNowRequest{};
 }
 
+void EndWithError(const QString& message)
+{
+    RunShutdownSteps();
+    throw EndNowRequest{1, message};
+}
+
 void ComputeVersionFlags()
 {
     const platform::WindowsVersionFlags flags = service<platform::SystemInfo>().versionFlags();
@@ -89,6 +110,7 @@ void HostStartup(const QStringList& arguments)
     hostState().daemonHack = line->daemonHack;
     if (line->mode == SaverMode::ChangePassword)
         ChangePassword();
+    RequireDisplay(*line);
     // The daemon runs one process per monitor at once; they must not wait for each other.
     if (!line->daemonHack)
         TakeSingleInstanceMutex();

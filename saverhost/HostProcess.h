@@ -25,19 +25,25 @@ HostState& hostState();
 inline constexpr int kSingleInstanceWaitMs = 10000;
 inline const QString kMutexPrefix = QStringLiteral("VOVerovScreenSaver");
 
-// Thrown by EndNow once the shut-down steps have run; the program entry catches it and returns 0.
-struct EndNowRequest {};
+// Thrown by EndNow once the shut-down steps have run; the program entry catches it and returns the exit code.
+struct EndNowRequest {
+    int exitCode = 0;
+    QString message; // for standard error when not empty
+};
 
 // Start steps register their shut-down step when they begin. The normal end and EndNow run every
 // registered step once, newest first.
 void BeginStartStep(std::function<void()> shutdownStep);
 void RunShutdownSteps();
 [[noreturn]] void EndNow();
+// Ends like EndNow on a fault people must hear of: says why on standard error and exits with code 1.
+[[noreturn]] void EndWithError(const QString& message);
 
 // Reads the Windows-version flags into the host state.
 void ComputeVersionFlags();
-// Hides the taskbar window, reads the command line, carries out a password change and takes the
-// single-instance mutex; ends the process (EndNow) where the mode or a timed-out wait says so.
+// Hides the taskbar window, reads the command line, carries out a password change, checks for a display and
+// for the preview's window and takes the single-instance mutex; ends the process (EndNow) where the mode, a
+// missing window or a timed-out wait says so, and with an error when there is no display.
 void HostStartup(const QStringList& arguments);
 void HostShutdown();
 

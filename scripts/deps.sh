@@ -8,6 +8,7 @@ zorel_install_dependencies() {
         xvfb xauth x11-utils x11-apps xdotool imagemagick
         python3 python3-pyftpdlib tinyproxy
         clang-format
+        clang-16 libfuzzer-16-dev libclang-rt-16-dev
     )
     local missing=()
     local package
@@ -20,10 +21,15 @@ zorel_install_dependencies() {
     fi
 }
 
-# zorel_build <build dir> [cmake options...]
-zorel_build() {
+# zorel_configure <build dir> [cmake options...]
+zorel_configure() {
     local dir=$1
     shift
     cmake -S "$ZOREL_ROOT" -B "$dir" -G Ninja "$@"
-    cmake --build "$dir" -j "$(nproc)"
+}
+
+# zorel_build <build dir> [cmake options...]: every target
+zorel_build() {
+    zorel_configure "$@"
+    cmake --build "$1" -j "$(nproc)"
 }

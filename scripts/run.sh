@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
-# Installs what is needed, builds the saver into build/zorel-saver and runs it in the mode given (default /s).
+# Installs what is needed, builds the saver (only the program, no tests) into build/zorel-saver and runs it in
+# the mode given (default /s).
 # Without a display it runs the saver for a few seconds in its own Xvfb and prints the path of a screenshot.
 set -euo pipefail
 ZOREL_ROOT=$(cd "$(dirname "$0")/.." && pwd)
 . "$ZOREL_ROOT/scripts/deps.sh"
 zorel_install_dependencies
-zorel_build "$ZOREL_ROOT/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+zorel_configure "$ZOREL_ROOT/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake --build "$ZOREL_ROOT/build" -j "$(nproc)" --target zorel-saver
 
 saver=$ZOREL_ROOT/build/zorel-saver
 [ $# -gt 0 ] || set -- /s

@@ -24,8 +24,10 @@ public:
             throw std::runtime_error("The proxy setting is not a text");
         return text;
     }
+    QString proxyBypass() override { return bypass; }
 
     QString text;
+    QString bypass;
     bool unreadable = false;
 };
 

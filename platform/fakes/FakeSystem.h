@@ -2,6 +2,7 @@
 
 #include "platform/Application.h"
 #include "platform/Cursor.h"
+#include "platform/DisplayServer.h"
 #include "platform/ForeignWindow.h"
 #include "platform/PasswordLibrary.h"
 #include "platform/SystemInfo.h"
@@ -9,6 +10,7 @@
 #include <QList>
 #include <QMap>
 #include <QPoint>
+#include <QSet>
 #include <QSize>
 #include <QString>
 
@@ -85,6 +87,16 @@ public:
 
     QMap<std::uint32_t, QSize> sizes;
     std::uint32_t root = 1;
+};
+
+// A display that is there unless a reason is set, with the other programs' windows a test names.
+class FakeDisplayServer final : public DisplayServer {
+public:
+    std::optional<QString> unavailableReason() override { return reason; }
+    bool windowExists(std::uint32_t window) override { return windows.contains(window); }
+
+    std::optional<QString> reason;
+    QSet<std::uint32_t> windows;
 };
 
 class FakeApplication final : public Application {

@@ -161,6 +161,59 @@ TEST_F(MainFormTest, emptyMessageHidesTheLineAndShortensThePanel)
     EXPECT_TRUE(f.MsgLbl->isHidden());
 }
 
+struct MessageCase {
+    QString message;
+    QString shown; // the whole message, or its start and "…" where it is wider than the line
+};
+
+TEST_F(MainFormTest, messageLineShowsMarkupAsTheCharactersItIsMadeOf)
+{
+    QString nestedTables;
+    for (int level = 0; level < 20; ++level)
+        nestedTables += QStringLiteral("<table><tr><td>");
+    const MessageCase cases[] = {
+        {QStringLiteral("<img src=\"/dev/zero\">"), QStringLiteral("<img src=\"/dev/zero\">")},
+        {QStringLiteral("<b>x</b> &amp; &lt;"), QStringLiteral("<b>x</b> &amp; &lt;")},
+        {nestedTables, QString()},
+        {QStringLiteral("News\nof the day"), QStringLiteral("News")},
+    };
+    for (const MessageCase& c : cases) {
+        SCOPED_TRACE(c.message.toStdString());
+        SettingsStore::instance().setSettingValue(stats::ScreenSaverMsg, c.message);
+        // Drawing the line must take no time worth the name: markup would be laid out, or its pictures read.
+        TMainForm& f = start(SaverMode::Saver);
+        f.MsgLbl->grab();
+        EXPECT_EQ(f.MsgLbl->textFormat(), Qt::PlainText);
+        const QString shown = f.MsgLbl->text();
+        if (!c.shown.isEmpty()) {
+            EXPECT_EQ(shown, c.shown);
+        } else {
+            EXPECT_TRUE(shown.endsWith(QChar(0x2026))) << shown.toStdString();
+            EXPECT_TRUE(c.message.startsWith(shown.chopped(1))) << shown.toStdString();
+        }
+    }
+}
+
+TEST_F(MainFormTest, aMessageOfAMebibyteIsCutToWhatTheLineCanShow)
+{
+    QString message;
+    while (message.size() < 1024 * 1024)
+        message += QStringLiteral("Visit us on the Internet, ");
+    SettingsStore::instance().setSettingValue(stats::ScreenSaverMsg, message);
+    TMainForm& f = start(SaverMode::Saver);
+    const QString shown = f.MsgLbl->text();
+    EXPECT_LE(f.MsgLbl->fontMetrics().horizontalAdvance(shown), f.MsgLbl->width());
+    EXPECT_TRUE(shown.endsWith(QChar(0x2026)));
+    EXPECT_TRUE(message.startsWith(shown.chopped(1)));
+    EXPECT_GT(shown.size(), 20);
+
+    // Still so once the layout is shrunk for a lower screen.
+    f.resize(800, 450);
+    f.FormShow();
+    EXPECT_LE(f.MsgLbl->fontMetrics().horizontalAdvance(f.MsgLbl->text()), f.MsgLbl->width());
+    EXPECT_TRUE(message.startsWith(f.MsgLbl->text().chopped(1)));
+}
+
 TEST_F(MainFormTest, failingWorldCounterLeavesBothPanelsUnchanged)
 {
     SettingsStore::instance().setSettingValue(stats::WorldPresentRate, QStringLiteral("1e6"));

@@ -192,17 +192,44 @@ TEST_F(StatsFileTest, writerGivesElevenCrLfLinesInSettingOrder)
     }
 }
 
-TEST_F(StatsFileTest, textIsEncodedAndDecodedInTheLocaleEncoding)
+struct EncodingCase {
+    const char* name;
+    QByteArray value;
+    QString expected;
+};
+
+TEST_F(StatsFileTest, utf8IsReadAsUtf8AndAnythingElseAsTheWindowsWesternCodePage)
+{
+    const EncodingCase cases[] = {
+        {"UTF-8",
+         "Gr\xC3\xB6\xC3\x9F"
+         "e \xC2\xBD \xE2\x82\xAC \xF0\x9F\x98\x80",
+         QStringLiteral("Größe ½ € \U0001F600")},
+        {"Windows-1252", "Caf\xE9", QStringLiteral("Café")},
+        {"Windows-1252 punctuation", "\x80 \x93quoted\x94 \x85 \x99", QStringLiteral("€ “quoted” … ™")},
+        {"bytes Windows leaves undefined", "\x81\x8D\x8F\x90\x9D",
+         QStringLiteral("\u0081\u008D\u008F\u0090\u009D")},
+        {"UTF-8 cut in the middle of a character", "Gr\xC3", QStringLiteral("GrÃ")},
+        {"an encoded surrogate is no UTF-8", "\xED\xA0\x80", QStringLiteral("í\u00A0€")},
+    };
+    for (const EncodingCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        store().reset();
+        ApplyStatsFile("WorldPresentPeople=1\r\nUpdateMsg=" + c.value + "\r\n");
+        EXPECT_EQ(store().settingValue(stats::UpdateMsg), c.expected);
+        EXPECT_EQ(store().settingValue(stats::WorldPresentPeople), QStringLiteral("1"));
+    }
+}
+
+TEST_F(StatsFileTest, writerWritesUtf8ThatReadsBackTheSame)
 {
     SettingTable texts = kFileTexts;
-    texts[stats::UpdateMsg] = QStringLiteral("Größe ½");
-
+    texts[stats::UpdateMsg] = QStringLiteral("Größe ½ \U0001F600");
     const QByteArray text = StatsFileText(texts);
-
     EXPECT_TRUE(text.contains("UpdateMsg=Gr\xC3\xB6\xC3\x9F"
-                              "e \xC2\xBD\r\n"));
+                              "e \xC2\xBD \xF0\x9F\x98\x80\r\n"));
     ApplyStatsFile(text);
-    EXPECT_EQ(store().settingValue(stats::UpdateMsg), QStringLiteral("Größe ½"));
+    EXPECT_EQ(store().settingValue(stats::UpdateMsg), texts[stats::UpdateMsg]);
 }
 
 } // namespace

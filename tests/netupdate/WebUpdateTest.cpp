@@ -203,19 +203,40 @@ TEST_F(WebUpdateTest, proxySettingDecidesWhetherTheFetchGoesThroughTheProxy)
     }
 }
 
-TEST_F(WebUpdateTest, httpProxyEnvironmentVariableIsTheSystemProxy)
+TEST_F(WebUpdateTest, proxyEnvironmentVariablesAreTheSystemProxyAndItsBypass)
 {
     const TinyProxy tinyProxy;
     const platform::ScopedService<platform::SystemProxy> realProxy(
         platform::realService<platform::SystemProxy>());
     const ScopedEnv environment("http_proxy", QByteArray("http://") + tinyProxy.address().toLatin1() + "/");
-    const QString url = server.url(QStringLiteral("/files/stats.txt"));
-    setAddress(url);
+    struct BypassCase {
+        const char* name;
+        QByteArray lower; // no_proxy
+        QByteArray upper; // NO_PROXY
+        bool throughProxy;
+    };
+    const BypassCase cases[] = {
+        {"no bypass", "", "", true},
+        {"the server's address", "127.0.0.1", "", false},
+        {"in the upper-case spelling, among others", "", "localhost, 127.0.0.1", false},
+        {"every host", "*", "", false},
+        {"another host only", "other.example", "", true},
+        {"the lower-case spelling wins", "other.example", "127.0.0.1", true},
+    };
+    int round = 0;
+    for (const BypassCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ScopedEnv lower("no_proxy", c.lower);
+        const ScopedEnv upper("NO_PROXY", c.upper);
+        store().reset();
+        const QString url = server.url(QStringLiteral("/files/stats.txt?round=%1").arg(++round));
+        setAddress(url);
 
-    EXPECT_TRUE(WebUpdate(true, options));
+        EXPECT_TRUE(WebUpdate(true, options));
 
-    expectFetchedApplied();
-    EXPECT_TRUE(tinyProxy.relayed(url));
+        expectFetchedApplied();
+        EXPECT_EQ(tinyProxy.relayed(url), c.throughProxy);
+    }
 }
 
 TEST_F(WebUpdateTest, fileCarryingWebUpdateUrlMovesTheNextRun)

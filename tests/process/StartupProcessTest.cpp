@@ -1,10 +1,10 @@
 #include "platform/FlockMutex.h"
+#include "platform/SettingsFile.h"
 #include "stats/SettingsStore.h"
 #include "tests/support/SaverProcess.h"
 
 #include <QElapsedTimer>
 #include <QFile>
-#include <QSettings>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -36,9 +36,14 @@ protected:
 TEST_F(StartupProcessTest, endingDuringStartUpWritesNoSettings)
 {
     const QList<QStringList> cases = {
-        {QStringLiteral("/p")},      {QStringLiteral("/p"), QStringLiteral("abc")},
-        {QStringLiteral("/p:1234")}, {QStringLiteral("/a"), QStringLiteral("1234")},
+        {QStringLiteral("/p")},
+        {QStringLiteral("/p"), QStringLiteral("abc")},
+        {QStringLiteral("/p:1234")},
+        {QStringLiteral("/a"), QStringLiteral("1234")},
         {QStringLiteral("/A")},
+        // Windows that do not exist: headless, no window exists at all.
+        {QStringLiteral("/p"), QStringLiteral("0")},
+        {QStringLiteral("/p"), QStringLiteral("4242")},
     };
     for (const QStringList& arguments : cases) {
         runToEnd(arguments);
@@ -49,20 +54,42 @@ TEST_F(StartupProcessTest, endingDuringStartUpWritesNoSettings)
 TEST_F(StartupProcessTest, configWritesEveryValueWithItsBuiltInDefault)
 {
     runToEnd({QStringLiteral("/c")});
-    QSettings machine(xdg.machineRegistryFile(), QSettings::IniFormat);
-    QSettings user(xdg.userRegistryFile(), QSettings::IniFormat);
+    const auto parsed = [](const QString& path) {
+        QFile file(path);
+        return platform::SettingsFile::parse(file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray());
+    };
+    const platform::SettingsFile machine = parsed(xdg.machineRegistryFile());
+    const platform::SettingsFile user = parsed(xdg.userRegistryFile());
     for (int i = 0; i < stats::SettingCount; ++i) {
-        QSettings& file = i <= stats::ZorelGrowthPerSecond ? machine : user;
-        for (const char* key : {"Defaults", "Values"}) {
-            const QString path = QStringLiteral("Software/ZorelFilmScreenSaver/%1/%2")
-                                     .arg(QLatin1String(key), stats::SettingName(i));
-            EXPECT_EQ(file.value(path).toString(), stats::BuiltInDefault(i)) << path.toStdString();
-        }
+        const platform::SettingsFile& file = i <= stats::ZorelGrowthPerSecond ? machine : user;
+        for (const QString& key : {stats::DefaultsKey, stats::ValuesKey})
+            EXPECT_EQ(file.value(key, stats::SettingName(i)), stats::BuiltInDefault(i)) << i;
     }
-    EXPECT_EQ(user.value(QStringLiteral("Software/ZorelFilmScreenSaver/Options/AutoWebUpdate")).toString(),
-              QStringLiteral("1"));
-    EXPECT_EQ(user.value(QStringLiteral("Software/ZorelFilmScreenSaver/Ftp/FtpPort")).toString(),
-              QStringLiteral("21"));
+    EXPECT_EQ(user.value(stats::OptionsKey, QStringLiteral("AutoWebUpdate")), QStringLiteral("1"));
+    EXPECT_EQ(user.value(stats::FtpKey, QStringLiteral("FtpPort")), QStringLiteral("21"));
+}
+
+TEST_F(StartupProcessTest, withoutADisplayOneLineSaysSoAndNothingIsWritten)
+{
+    QProcessEnvironment environment = saver.process().processEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    for (const QString& display : {QString(), QStringLiteral(":4711")}) {
+        SCOPED_TRACE(display.toStdString());
+        if (display.isEmpty())
+            environment.remove(QStringLiteral("DISPLAY"));
+        else
+            environment.insert(QStringLiteral("DISPLAY"), display);
+        saver.process().setProcessEnvironment(environment);
+        saver.process().setProcessChannelMode(QProcess::SeparateChannels);
+        saver.start({QStringLiteral("/s")});
+        ASSERT_TRUE(saver.waitForExit(15000));
+        EXPECT_FALSE(saver.crashed());
+        EXPECT_EQ(saver.exitCode(), 1);
+        const QString errors = QString::fromLocal8Bit(saver.process().readAllStandardError());
+        EXPECT_EQ(errors.count(QLatin1Char('\n')), 1) << errors.toStdString();
+        EXPECT_TRUE(errors.contains(QStringLiteral("display"))) << errors.toStdString();
+        EXPECT_FALSE(settingsWritten());
+    }
 }
 
 TEST_F(StartupProcessTest, secondInstanceWaitsForTheFirstThenRuns)

@@ -28,7 +28,8 @@ protected:
             ComputeVersionFlags();
             HostStartup(arguments);
             return false;
-        } catch (const EndNowRequest&) {
+        } catch (const EndNowRequest& end) {
+            lastEnd = end;
             return true;
         }
     }
@@ -37,10 +38,13 @@ protected:
     platform::FakeApplication application;
     platform::FakePasswordLibrary passwords;
     platform::FakeNamedMutexFactory mutexes;
+    platform::FakeDisplayServer display;
+    EndNowRequest lastEnd;
     platform::ScopedService<platform::SystemInfo> useSystem{system};
     platform::ScopedService<platform::Application> useApplication{application};
     platform::ScopedService<platform::PasswordLibrary> usePasswords{passwords};
     platform::ScopedService<platform::NamedMutexFactory> useMutexes{mutexes};
+    platform::ScopedService<platform::DisplayServer> useDisplay{display};
 };
 
 TEST_F(HostStartupTest, saverTakesTheMutexNamedAfterTheExecutable)
@@ -58,6 +62,7 @@ TEST_F(HostStartupTest, saverTakesTheMutexNamedAfterTheExecutable)
 
 TEST_F(HostStartupTest, everyModeButPasswordChangeWaitsForTheMutex)
 {
+    display.windows = {5};
     for (const QStringList& arguments : {QStringList{},
                                          {QStringLiteral("/c")},
                                          {QStringLiteral("/w")},
@@ -103,9 +108,32 @@ TEST_F(HostStartupTest, passwordChangeElsewhereEndsAtOnce)
 
 TEST_F(HostStartupTest, previewWithoutUsableHandleEndsBeforeTheMutex)
 {
-    EXPECT_TRUE(startupEnds({QStringLiteral("/p"), QStringLiteral("abc")}));
-    EXPECT_TRUE(mutexes.opened.isEmpty());
-    EXPECT_EQ(application.taskbarVisibility, (QList<bool>{false, true}));
+    display.windows = {5};
+    for (const QString& handle : {QStringLiteral("abc"), QStringLiteral("0"), QStringLiteral("6")}) {
+        SCOPED_TRACE(handle.toStdString());
+        application.taskbarVisibility.clear();
+        EXPECT_TRUE(startupEnds({QStringLiteral("/p"), handle}));
+        EXPECT_EQ(lastEnd.exitCode, 0);
+        EXPECT_TRUE(lastEnd.message.isEmpty());
+        EXPECT_TRUE(mutexes.opened.isEmpty());
+        EXPECT_EQ(application.taskbarVisibility, (QList<bool>{false, true}));
+    }
+    // The daemon's window 0 is the root window, which always exists.
+    EXPECT_FALSE(startupEnds({QStringLiteral("--root")}));
+}
+
+TEST_F(HostStartupTest, noDisplayEndsWithItsReasonBeforeTheMutex)
+{
+    display.reason = QStringLiteral("No X display");
+    for (const QString& mode : {QStringLiteral("/s"), QStringLiteral("/c")}) {
+        EXPECT_TRUE(startupEnds({mode}));
+        EXPECT_EQ(lastEnd.exitCode, 1);
+        EXPECT_EQ(lastEnd.message, QStringLiteral("No X display"));
+        EXPECT_TRUE(mutexes.opened.isEmpty());
+    }
+    // Changing the password shows nothing here, so it still ends quietly.
+    EXPECT_TRUE(startupEnds({QStringLiteral("/a"), QStringLiteral("1")}));
+    EXPECT_EQ(lastEnd.exitCode, 0);
 }
 
 TEST(ShutdownStepsTest, runNewestFirstAndOnlyOnce)

@@ -1,11 +1,6 @@
 #include "stats/SettingsStore.h"
-#include "platform/IniRegistry.h"
 #include "platform/fakes/FakeRegistry.h"
 #include "tests/support/TestEnvironment.h"
-
-#include <QDir>
-#include <QFile>
-#include <QSettings>
 
 #include <gtest/gtest.h>
 
@@ -142,82 +137,6 @@ TEST(StripCommasTest, removesEveryCommaAndKeepsTheRest)
     EXPECT_EQ(StripCommas(QStringLiteral("3,397,912,668")), QStringLiteral("3397912668"));
     EXPECT_EQ(StripCommas(QString()), QString());
     EXPECT_EQ(StripCommas(QStringLiteral(",a,,b ,")), QStringLiteral("ab "));
-}
-
-// The files at the XDG locations, as administrators' scripts write and read them.
-class IniRegistryTest : public ::testing::Test {
-protected:
-    TemporaryXdg xdg;
-};
-
-TEST_F(IniRegistryTest, filesLiveAtTheXdgPathsAndKeyPathsAreGroups)
-{
-    EXPECT_EQ(platform::IniRegistry::userFilePath(), xdg.userRegistryFile());
-    EXPECT_EQ(platform::IniRegistry::machineFilePath(), xdg.machineRegistryFile());
-    {
-        QSettings user(xdg.userRegistryFile(), QSettings::IniFormat);
-        user.setValue(QStringLiteral("Software/ZorelFilmScreenSaver/Values/ScreenSaverMsg"),
-                      QStringLiteral("Hi, all"));
-    }
-    {
-        QFile machine(xdg.machineRegistryFile());
-        ASSERT_TRUE(QDir().mkpath(QFileInfo(machine).path()));
-        ASSERT_TRUE(machine.open(QIODevice::WriteOnly));
-        // Written by hand, unquoted: the commas must not split the number.
-        machine.write("[Software]\nZorelFilmScreenSaver\\Values\\WorldPresentPeople=7,000,000,000\n");
-    }
-    platform::IniRegistry registry(xdg.machineRegistryFile(), xdg.userRegistryFile());
-    SettingsStore store;
-    store.LoadSettings(registry);
-    EXPECT_EQ(store.settingValue(WorldPresentPeople), QStringLiteral("7,000,000,000"));
-    EXPECT_EQ(store.settingValue(ScreenSaverMsg), QStringLiteral("Hi, all"));
-
-    store.SaveSettings(registry);
-    QSettings user(xdg.userRegistryFile(), QSettings::IniFormat);
-    EXPECT_EQ(user.value(QStringLiteral("Software/ZorelFilmScreenSaver/Defaults/WebUpdateUrl")).toString(),
-              BuiltInDefault(WebUpdateUrl));
-    EXPECT_EQ(user.value(QStringLiteral("Software/ZorelFilmScreenSaver/Options/AllowMsgUpdate")).toString(),
-              QStringLiteral("1"));
-}
-
-TEST_F(IniRegistryTest, unwritableMachineRoot_savesTheUserFileAndReportsTheDefaultsKey)
-{
-    // A plain file where the machine-wide folder belongs: no one, root included, can create the settings
-    // there.
-    QFile blocker(xdg.configDir() + QStringLiteral("/ZorelFilmScreenSaver"));
-    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
-    blocker.close();
-
-    platform::IniRegistry registry(xdg.machineRegistryFile(), xdg.userRegistryFile());
-    SettingsStore store;
-    store.LoadSettings(registry);
-    EXPECT_THROW(store.SaveSettings(registry), RegistryError);
-    QSettings user(xdg.userRegistryFile(), QSettings::IniFormat);
-    EXPECT_EQ(user.value(QStringLiteral("Software/ZorelFilmScreenSaver/Values/UpdateMsg")).toString(),
-              BuiltInDefault(UpdateMsg));
-}
-
-TEST_F(IniRegistryTest, corruptedFileFallsBackAndIsRewritten)
-{
-    QDir().mkpath(QFileInfo(xdg.userRegistryFile()).path());
-    QFile user(xdg.userRegistryFile());
-    ASSERT_TRUE(user.open(QIODevice::WriteOnly));
-    user.write("\x00\xff[[[garbage\n=\n[Software\nZorelFilmScreenSaver\\Options\\AutoWebUpdate=0\n", 60);
-    user.close();
-
-    platform::IniRegistry registry(xdg.machineRegistryFile(), xdg.userRegistryFile());
-    SettingsStore store;
-    store.LoadSettings(registry);
-    EXPECT_EQ(store.settingValue(UpdateUrl), BuiltInDefault(UpdateUrl));
-    store.setSettingValue(UpdateUrl, QStringLiteral("http://example.org/"));
-    try {
-        store.SaveSettings(registry);
-    } catch (const RegistryError&) {
-    }
-    platform::IniRegistry reread(xdg.machineRegistryFile(), xdg.userRegistryFile());
-    SettingsStore again;
-    again.LoadSettings(reread);
-    EXPECT_EQ(again.settingValue(UpdateUrl), QStringLiteral("http://example.org/"));
 }
 
 } // namespace

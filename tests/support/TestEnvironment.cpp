@@ -36,6 +36,11 @@ QString TemporaryXdg::machineRegistryFile() const
     return configDir() + kRegistryFile;
 }
 
+QString TemporaryXdg::machineOverlayFile() const
+{
+    return configHome() + QStringLiteral("/ZorelFilmScreenSaver/machine.ini");
+}
+
 ScopedEnv::ScopedEnv(const char* name, const QByteArray& value)
     : m_name(name)
     , m_wasSet(qEnvironmentVariableIsSet(name))

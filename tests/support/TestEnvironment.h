@@ -25,6 +25,8 @@ public:
     QString runtimeDir() const { return m_dir.path() + QStringLiteral("/run"); }
     QString userRegistryFile() const;
     QString machineRegistryFile() const;
+    // The user's own store of machine-wide values.
+    QString machineOverlayFile() const;
 
 private:
     QTemporaryDir m_dir;

@@ -3,7 +3,6 @@
 
 #include <QElapsedTimer>
 #include <QFile>
-#include <QSettings>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -133,6 +132,22 @@ TEST_F(SaverX11Test, previewLivesInsideItsParentUntilTheParentGoes)
 
     parent.destroy();
     expectNormalEnd();
+}
+
+TEST_F(SaverX11Test, previewOfAWindowThatDoesNotExistEndsAtOnceAndShowsNothing)
+{
+    ForeignParent gone(x, QSize(320, 240));
+    const unsigned goneId = gone.id();
+    ASSERT_NE(goneId, 0u);
+    gone.destroy();
+    for (const QString& handle : {QStringLiteral("0"), QString::number(goneId)}) {
+        SCOPED_TRACE(handle.toStdString());
+        saver.start({QStringLiteral("/p"), handle});
+        ASSERT_TRUE(saver.waitForExit(5000));
+        EXPECT_EQ(saver.exitCode(), 0);
+        EXPECT_FALSE(QFile::exists(xdg.userRegistryFile()));
+        EXPECT_FALSE(QFile::exists(xdg.machineRegistryFile()));
+    }
 }
 
 TEST_F(SaverX11Test, daemonHackFillsTheDaemonsWindowAndEndsOnTermination)
