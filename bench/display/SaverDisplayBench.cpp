@@ -76,11 +76,16 @@ int main(int argc, char** argv)
         data.SettingValues[stats::ZorelPresentDate] = today;
     });
     TMainForm form;
+    form.start();
     FirstFrame firstFrame(form);
+    const auto* worldCount = form.findChild<controls::TDigitPanel*>(QStringLiteral("WorldCount"));
+    const auto* zorelCount = form.findChild<controls::TDigitPanel*>(QStringLiteral("ZorelCount"));
     long countTicks = 0;
     long moveTicks = 0;
-    QObject::connect(form.CountTimer, &QTimer::timeout, [&] { ++countTicks; });
-    QObject::connect(form.MoveTimer, &QTimer::timeout, [&] { ++moveTicks; });
+    QObject::connect(form.findChild<QTimer*>(QStringLiteral("CountTimer")), &QTimer::timeout,
+                     [&] { ++countTicks; });
+    QObject::connect(form.findChild<QTimer*>(QStringLiteral("MoveTimer")), &QTimer::timeout,
+                     [&] { ++moveTicks; });
     QElapsedTimer wall;
     wall.start();
     const auto sample = [&] {
@@ -89,8 +94,8 @@ int main(int argc, char** argv)
                       cpuSeconds(server),
                       countTicks,
                       moveTicks,
-                      form.WorldCount->cellRepaints() + form.ZorelCount->cellRepaints(),
-                      form.WorldCount->cellChanges() + form.ZorelCount->cellChanges()};
+                      worldCount->cellRepaints() + zorelCount->cellRepaints(),
+                      worldCount->cellChanges() + zorelCount->cellChanges()};
     };
     form.show();
 

@@ -69,24 +69,26 @@ TEST_F(PanelOnScreenTest, serverKeepsThePanelAndShowsEachStepAndChange)
     EXPECT_EQ(imageDifference(windowPixels(), expectedPixels()), QString());
 
     for (int tick = 0; tick < 7; ++tick)
-        form->MoveTimerTimer();
+        form->driftStep();
     EXPECT_EQ(imageDifference(windowPixels(), expectedPixels()), QString());
 
-    form->WorldCount->SetCaption(QStringLiteral("6987654321"));
-    form->SceneTimerTimer();
+    control<controls::TDigitPanel>(*form, QStringLiteral("WorldCount"))
+        ->SetCaption(QStringLiteral("6987654321"));
+    form->showNextScene();
     EXPECT_EQ(imageDifference(windowPixels(), expectedPixels()), QString());
 
     // Bouncing back over the right edge.
-    form->MoveablePanel->move(form->width() - form->MoveablePanel->width() - 1, 40);
+    QWidget* panel = panelOf(*form);
+    panel->move(form->width() - panel->width() - 1, 40);
     for (int tick = 0; tick < 4; ++tick)
-        form->MoveTimerTimer();
+        form->driftStep();
     EXPECT_EQ(imageDifference(windowPixels(), expectedPixels()), QString());
 }
 
 TEST_F(PanelOnScreenTest, exposedWindowIsRepaintedWithThePanel)
 {
     for (int tick = 0; tick < 3; ++tick)
-        form->MoveTimerTimer();
+        form->driftStep();
     QWidget cover;
     cover.setGeometry(100, 100, 400, 300);
     cover.show();
