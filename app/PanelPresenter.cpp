@@ -40,6 +40,8 @@ void PanelPresenter::moveTo(QPoint position)
     sendChanges();
     m_surface->showAt(position);
     m_shownAt = position;
+    // Every step reaches the screen in its own tick.
+    m_surface->flush();
 }
 
 void PanelPresenter::showPicture()
@@ -86,6 +88,7 @@ void PanelPresenter::sendSoon()
             // Between drift steps the picture goes up again only where the screen would be wrong without it.
             if (std::exchange(m_exposed, false) || m_pictureSize != before || m_panel.pos() != m_shownAt)
                 showPicture();
+            m_surface->flush();
         },
         Qt::QueuedConnection);
 }

@@ -87,6 +87,18 @@ TEST_F(PanelPresenterTest, windowShowsThePanelAsItDriftsAndChanges)
     EXPECT_EQ(surfaces.last->picture.size(), panel()->size());
 }
 
+TEST_F(PanelPresenterTest, everyDriftStepReachesTheScreenInItsOwnTick)
+{
+    showForm();
+    digits(QStringLiteral("ZorelCount"))->SetCaption(QStringLiteral("42"));
+    // No pass of the event loop between the steps: nothing else would send the requests on.
+    for (int tick = 1; tick <= 3; ++tick) {
+        form->driftStep();
+        EXPECT_EQ(surfaces.last->shown.topLeft(), QPoint(12 + tick, 54 + tick));
+        EXPECT_EQ(imageDifference(surfaces.last->screen, expectedScreen()), QString());
+    }
+}
+
 TEST_F(PanelPresenterTest, shortenedPanelLeavesNothingBehind)
 {
     SettingsStore::instance().setSettingValue(stats::ScreenSaverMsg, QString());
