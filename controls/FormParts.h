@@ -24,9 +24,9 @@ QLabel* caption(QWidget* parent, const QString& objectName, const QString& text,
 
 // value × numerator ÷ denominator, truncated.
 int scaled(int value, int numerator, int denominator);
-// Every control on the form, in the order they were made: the point size of a font the control set itself,
-// then left, top, width and height, each scaled. Controls of a fixed size keep their size. The form itself
-// is left alone.
+// Every control on the form, in the order they were made: the size of a font the control set itself (never
+// below 1), then left, top, width and height, each scaled. Controls of a fixed size keep their size. The
+// form itself is left alone.
 void scaleControls(QWidget& form, int numerator, int denominator);
 
 } // namespace controls

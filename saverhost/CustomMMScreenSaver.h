@@ -84,8 +84,8 @@ private:
     QWidget* m_owner;
     QString m_title;
     // Properties of the component, which this program leaves as they are.
-    QColor m_color = Qt::black;
-    bool m_previewScale = true;
+    const QColor m_color = Qt::black;
+    const bool m_previewScale = true;
 
     QPoint m_mouseRef;
     int m_hideCount = 0;
