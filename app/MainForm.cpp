@@ -172,8 +172,9 @@ void TMainForm::startDisplay()
     const bool preview = SaverHost->IsMiniature();
     if (preview)
         MoveTimer->setInterval(80);
-    MoveTimer->start();
+    // Counters first in each pass of the event loop, so that the drift step takes their new digits along.
     CountTimer->start();
+    MoveTimer->start();
     const bool images = stats::SettingsStore::instance().displayImages();
     if (images)
         SceneTimer->start();
