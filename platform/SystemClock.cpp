@@ -6,7 +6,9 @@ namespace platform {
 
 QDateTime SystemClock::now()
 {
-    return QDateTime::currentDateTime();
+    if (!m_zone.isValid())
+        return QDateTime::currentDateTime();
+    return QDateTime::currentDateTimeUtc().toTimeZone(m_zone);
 }
 
 template <>
