@@ -21,8 +21,9 @@ class TCustomMMScreenSaver;
 // The application's main window and the whole visible saver: a black panel that drifts over a black screen
 // with the banner, the scenes, the Earth, the two counters and the message line.
 //
-// Built in two steps: the constructor makes the controls and timers, start() sets the form up for the run
-// mode and starts it (in settings mode it shows the settings dialog and ends the process).
+// Built in two steps: the constructor makes the controls and timers; start() has the saver host set the form
+// up for the run mode and starts it. In settings mode start() shows the settings dialog and then ends the
+// run (EndNow).
 class TMainForm final : public QWidget {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(TMainForm)
@@ -45,7 +46,6 @@ public:
     // The layout is drawn for a screen 600 pixels high; lower screens get it shrunk.
     void fitToScreenHeight();
 
-    const stats::CounterModel& counterModel() const { return m_model; }
     PanelPresenter& panelPresenter() const { return *m_presenter; }
     QPoint moveStep() const { return m_moveStep; }
     int currentScene() const { return m_currentScene; }
