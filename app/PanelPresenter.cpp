@@ -5,6 +5,7 @@
 
 #include <QEvent>
 #include <QImage>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
@@ -14,7 +15,12 @@ PanelPresenter::PanelPresenter(QWidget& window, QWidget& panel)
     : QObject(&window)
     , m_window(window)
     , m_panel(panel)
-{}
+    , m_sendTimer(new QTimer(this))
+{
+    m_sendTimer->setSingleShot(true);
+    m_sendTimer->setInterval(0);
+    connect(m_sendTimer, &QTimer::timeout, this, &PanelPresenter::sendPending);
+}
 
 PanelPresenter::~PanelPresenter() = default;
 
@@ -37,9 +43,16 @@ void PanelPresenter::moveTo(QPoint position)
     m_panel.move(position);
     if (!m_surface)
         return;
+    const bool shownBefore = m_shownAt.has_value();
     sendChanges();
     m_surface->showAt(position);
     m_shownAt = position;
+    // Every step reaches the screen in its own tick.
+    m_surface->flush();
+    // The step took every change along. Only the first showing and an expose still go up after Qt's own
+    // drawing in this pass.
+    if (shownBefore && !m_exposed)
+        m_sendTimer->stop();
 }
 
 void PanelPresenter::showPicture()
@@ -74,20 +87,19 @@ bool PanelPresenter::eventFilter(QObject*, QEvent* event)
 
 void PanelPresenter::sendSoon()
 {
-    if (std::exchange(m_sendQueued, true))
-        return;
     // Changes made in one pass of the event loop go out together, after whatever Qt draws in that pass.
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            m_sendQueued = false;
-            const QSize before = m_pictureSize;
-            sendChanges();
-            // Between drift steps the picture goes up again only where the screen would be wrong without it.
-            if (std::exchange(m_exposed, false) || m_pictureSize != before || m_panel.pos() != m_shownAt)
-                showPicture();
-        },
-        Qt::QueuedConnection);
+    if (!m_sendTimer->isActive())
+        m_sendTimer->start();
+}
+
+void PanelPresenter::sendPending()
+{
+    const QSize before = m_pictureSize;
+    sendChanges();
+    // Between drift steps the picture goes up again only where the screen would be wrong without it.
+    if (std::exchange(m_exposed, false) || m_pictureSize != before || m_panel.pos() != m_shownAt)
+        showPicture();
+    m_surface->flush();
 }
 
 void PanelPresenter::sendChanges()

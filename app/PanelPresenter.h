@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 
+class QTimer;
 class QWidget;
 
 namespace platform {
@@ -45,6 +46,7 @@ protected:
 
 private:
     void sendSoon();
+    void sendPending();
     void sendChanges();
     void showPicture();
 
@@ -54,6 +56,7 @@ private:
     QRegion m_changed;
     QSize m_pictureSize;
     std::optional<QPoint> m_shownAt;
-    bool m_sendQueued = false;
+    // Runs once the current pass of the event loop has done its drawing.
+    QTimer* m_sendTimer;
     bool m_exposed = false;
 };

@@ -58,6 +58,7 @@ int RunProgram(int argc, char** argv)
         // Background web updates stop before the settings are saved.
         saverhost::BeginStartStep([] { netupdate::StopAllWebStatThreads(); });
         auto mainForm = std::make_unique<TMainForm>();
+        mainForm->start();
         mainForm->show();
         QApplication::exec();
         mainForm.reset();

@@ -181,10 +181,21 @@ QString failureText(CURLcode code, CURL* easy, const HttpExchange& exchange)
     return QString::fromUtf8(exchange.curlText[0] != '\0' ? exchange.curlText : curl_easy_strerror(code));
 }
 
+QString refusedOptionText(CURLoption option, CURLcode code)
+{
+    const curl_easyoption* known = curl_easy_option_by_id(option);
+    const QString name = known ? QString::fromLatin1(known->name) : QString::number(option);
+    return QStringLiteral("The HTTP client could not be set up: libcurl refused the option %1 (%2)")
+        .arg(name, QString::fromUtf8(curl_easy_strerror(code)));
+}
+
+// A libcurl that lacks an option, or refuses its value, must not fetch without it.
 template <class Value>
 void set(CURL* easy, CURLoption option, Value value)
 {
-    curl_easy_setopt(easy, option, value);
+    const CURLcode result = curl_easy_setopt(easy, option, value);
+    if (result != CURLE_OK)
+        throw WebUpdateError(refusedOptionText(option, result));
 }
 
 HeaderList requestHeaders()

@@ -19,10 +19,12 @@ public:
     // Starts a picture of this size, all black, not shown.
     virtual void resize(QSize size) = 0;
     // Replaces the part of the picture that `image` (Format_RGB32) covers with its top-left corner at `at`;
-    // the part is shown at once when the picture is on screen.
+    // the part is shown too when the picture is on screen.
     virtual void draw(const QImage& image, QPoint at) = 0;
     // Shows the picture with its top-left corner at `position`, filling what it covered before with black.
     virtual void showAt(QPoint position) = 0;
+    // The requests above may wait in the program; this sends them to the display server now.
+    virtual void flush() = 0;
 };
 
 // Makes surfaces for windows.

@@ -134,7 +134,12 @@ void XcbDriftSurface::showAt(QPoint position)
         fill(uncovered);
     xcb_copy_area(m_connection, m_pixmap, m_window, m_gc, 0, 0, now.x(), now.y(), now.width(), now.height());
     m_shown = now;
-    // Qt's event dispatcher flushes the connection after each pass of the event loop.
+}
+
+void XcbDriftSurface::flush()
+{
+    // Qt flushes its connection only now and then, not after each pass of the event loop.
+    xcb_flush(m_connection);
 }
 
 std::unique_ptr<DriftSurface> XcbDriftSurfaces::create(QWindow& window)

@@ -20,6 +20,7 @@ public:
     void resize(QSize size) override;
     void draw(const QImage& image, QPoint at) override;
     void showAt(QPoint position) override;
+    void flush() override;
 
 private:
     void freePixmap();

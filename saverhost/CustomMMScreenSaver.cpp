@@ -2,6 +2,7 @@
 
 #include "HostProcess.h"
 #include "RegistryValue.h"
+#include "controls/FormParts.h"
 #include "platform/Application.h"
 #include "platform/Cursor.h"
 #include "platform/ForeignWindow.h"
@@ -55,35 +56,6 @@ bool isEndingButton(Qt::MouseButton button)
     return button == Qt::LeftButton || button == Qt::RightButton || button == Qt::MiddleButton;
 }
 
-void fillWith(QWidget* widget, const QColor& color)
-{
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::Window, color);
-    widget->setPalette(palette);
-    widget->setAutoFillBackground(true);
-}
-
-int scaledBy(int value, int numerator, int denominator)
-{
-    return qRound(static_cast<double>(value) * numerator / denominator);
-}
-
-// Every control of the form, in positions, sizes and the fonts they set themselves.
-void scaleControls(QWidget* form, int numerator, int denominator)
-{
-    for (QWidget* control : form->findChildren<QWidget*>()) {
-        if (control->testAttribute(Qt::WA_SetFont)) {
-            QFont font = control->font();
-            font.setPointSizeF(font.pointSizeF() * numerator / denominator);
-            control->setFont(font);
-        }
-        const QRect r = control->geometry();
-        control->setGeometry(scaledBy(r.x(), numerator, denominator), scaledBy(r.y(), numerator, denominator),
-                             scaledBy(r.width(), numerator, denominator),
-                             scaledBy(r.height(), numerator, denominator));
-    }
-}
-
 void reportError(const std::exception& error)
 {
     std::fprintf(stderr, "%s\n", error.what());
@@ -94,16 +66,14 @@ void reportError(const std::exception& error)
 TCustomMMScreenSaver::TCustomMMScreenSaver(QWidget* owner)
     : QObject(owner)
     , m_owner(owner)
-{
-    setObjectName(QStringLiteral("MMScreenSaver1"));
-}
+{}
 
 TCustomMMScreenSaver::~TCustomMMScreenSaver()
 {
     if (IsPreview())
         UnhookPreviewWindow();
     RestoreCursor();
-    if (SystemFlagsSet)
+    if (m_systemFlagsSet)
         ResetSystemFlags();
 }
 
@@ -133,14 +103,6 @@ std::int32_t TCustomMMScreenSaver::GetParentWindow() const
     return hostState().parentWindow;
 }
 
-void TCustomMMScreenSaver::AdjustCreateParams(CreateParams& params) const
-{
-    if (!IsPreview())
-        return;
-    params.parent = GetParentWindow();
-    params.style = (params.style & ~WS_POPUP) | WS_CHILD;
-}
-
 void TCustomMMScreenSaver::AfterLoad()
 {
     applyApplicationTitle();
@@ -157,21 +119,19 @@ void TCustomMMScreenSaver::AfterLoad()
         showSettings();
         return;
     }
-    call(OnSaverStart, qApp);
+    emit saverStart(qApp);
     HideCursor();
     if (!IsPreview()) {
         SetSystemFlags();
-        SystemFlagsSet = true;
+        m_systemFlagsSet = true;
     }
     qApp->installEventFilter(this);
 }
 
 void TCustomMMScreenSaver::setUpFullScreen()
 {
-    QScreen* screen = QGuiApplication::primaryScreen();
-    if (SaveBackground)
-        m_background = screen->grabWindow(0);
-    fillWith(m_owner, Color);
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    controls::fillBackground(*m_owner, m_color);
     m_owner->setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
     m_owner->setWindowTitle(QString());
     m_owner->setGeometry(screen->geometry());
@@ -180,7 +140,7 @@ void TCustomMMScreenSaver::setUpFullScreen()
 
 void TCustomMMScreenSaver::setUpPreview()
 {
-    fillWith(m_owner, Color);
+    controls::fillBackground(*m_owner, m_color);
     m_owner->setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
     m_owner->setWindowTitle(QString());
     HookPreviewWindow();
@@ -189,9 +149,7 @@ void TCustomMMScreenSaver::setUpPreview()
 void TCustomMMScreenSaver::HookPreviewWindow()
 {
     m_owner->installEventFilter(this);
-    CreateParams params;
-    AdjustCreateParams(params);
-    m_embedParent = static_cast<std::uint32_t>(params.parent);
+    m_embedParent = static_cast<std::uint32_t>(GetParentWindow());
     if (m_embedParent == 0 && hostState().daemonHack)
         m_embedParent = service<platform::ForeignWindows>().rootWindow();
     QWindow* parent = m_embedParent ? QWindow::fromWinId(static_cast<WId>(m_embedParent)) : nullptr;
@@ -228,22 +186,22 @@ void TCustomMMScreenSaver::UnhookPreviewWindow()
 
 void TCustomMMScreenSaver::FitToPreview()
 {
-    if (PreviewFitted)
+    if (m_previewFitted)
         return;
     const auto client = service<platform::ForeignWindows>().clientSize(m_embedParent);
     if (client) {
         const QSize size = *client / m_owner->devicePixelRatioF();
-        if (PreviewScale && m_owner->width() > 0)
-            scaleControls(m_owner, size.width(), m_owner->width());
+        if (m_previewScale && m_owner->width() > 0)
+            controls::scaleControls(*m_owner, size.width(), m_owner->width());
         m_owner->setGeometry(QRect(QPoint(0, 0), size));
     }
-    PreviewFitted = true;
+    m_previewFitted = true;
 }
 
 void TCustomMMScreenSaver::showSettings()
 {
     m_owner->setEnabled(false);
-    call(OnSetupDlg, qApp);
+    emit setupDlg(qApp);
     EndNow();
 }
 
@@ -294,19 +252,19 @@ bool TCustomMMScreenSaver::mouseRuleEnds(const QPoint& position)
 {
     // Positions travel as unsigned 16-bit numbers, as the system reports them.
     const QPoint point(static_cast<std::uint16_t>(position.x()), static_cast<std::uint16_t>(position.y()));
-    if (MouseRef.isNull()) {
-        MouseRef = point;
+    if (m_mouseRef.isNull()) {
+        m_mouseRef = point;
         return false;
     }
-    return std::abs(MouseRef.x() - point.x()) > 1 || std::abs(MouseRef.y() - point.y()) > 1;
+    return std::abs(m_mouseRef.x() - point.x()) > 1 || std::abs(m_mouseRef.y() - point.y()) > 1;
 }
 
 void TCustomMMScreenSaver::TryEndSaver()
 {
-    if (Ending || Ended)
+    if (m_ending || m_ended)
         return;
-    Ending = true;
-    const auto clearEnding = qScopeGuard([this] { Ending = false; });
+    m_ending = true;
+    const auto clearEnding = qScopeGuard([this] { m_ending = false; });
     bool verdict = true;
     const HostState& state = hostState();
     if (!IsPreview() && (state.isWin95 || state.isWin98)) {
@@ -317,18 +275,18 @@ void TCustomMMScreenSaver::TryEndSaver()
             verdict = verifyPassword();
     }
     if (verdict) {
-        Ended = true;
-        call(OnSaverEnd, qApp);
+        m_ended = true;
+        emit saverEnd(qApp);
         m_owner->close();
     } else {
-        MouseRef = QPoint();
+        m_mouseRef = QPoint();
     }
 }
 
 bool TCustomMMScreenSaver::verifyPassword()
 {
-    call(OnPasswordSuspend, this);
-    const auto resume = qScopeGuard([this] { call(OnPasswordResume, this); });
+    emit passwordSuspend(this);
+    const auto resume = qScopeGuard([this] { emit passwordResume(this); });
     RestoreCursor();
     bool verdict = true;
     {
@@ -358,25 +316,25 @@ bool TCustomMMScreenSaver::verifyPassword()
 
 void TCustomMMScreenSaver::HideCursor()
 {
-    if (IsPreview() || CursorHidden)
+    if (IsPreview() || m_cursorHidden)
         return;
     platform::Cursor& cursor = service<platform::Cursor>();
-    SavedCursorPos = cursor.position();
-    HideCount = 0;
+    m_savedCursorPos = cursor.position();
+    m_hideCount = 0;
     while (cursor.showCursor(false) >= 0)
-        ++HideCount;
-    CursorHidden = true;
+        ++m_hideCount;
+    m_cursorHidden = true;
 }
 
 void TCustomMMScreenSaver::RestoreCursor()
 {
-    if (IsPreview() || !CursorHidden)
+    if (IsPreview() || !m_cursorHidden)
         return;
     platform::Cursor& cursor = service<platform::Cursor>();
-    for (int i = 0; i <= HideCount; ++i)
+    for (int i = 0; i <= m_hideCount; ++i)
         cursor.showCursor(true);
-    cursor.setPosition(SavedCursorPos);
-    CursorHidden = false;
+    cursor.setPosition(m_savedCursorPos);
+    m_cursorHidden = false;
 }
 
 void TCustomMMScreenSaver::SetSystemFlags()
@@ -398,12 +356,6 @@ void TCustomMMScreenSaver::ResetSystemFlags()
 void TCustomMMScreenSaver::applyApplicationTitle() const
 {
     platform::service<platform::Application>().setTitle(kTitlePrefix + m_title);
-}
-
-void TCustomMMScreenSaver::call(const NotifyEvent& event, QObject* sender) const
-{
-    if (event)
-        event(sender);
 }
 
 } // namespace saverhost

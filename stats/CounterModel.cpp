@@ -1,6 +1,7 @@
 #include "CounterModel.h"
 
 #include "SettingsStore.h"
+#include "platform/Clock.h"
 #include "platform/Service.h"
 
 #include <QDateTime>
@@ -46,7 +47,7 @@ double wholeCount(double value)
 
 DayNumber Now()
 {
-    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime now = platform::service<platform::Clock>().now();
     return static_cast<double>(QDate(1899, 12, 30).daysTo(now.date())) +
            now.time().msecsSinceStartOfDay() / (kSecondsPerDay * 1000.0);
 }

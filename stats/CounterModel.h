@@ -28,7 +28,7 @@ public:
     {}
 };
 
-// The current local date and time as a day number, to the millisecond.
+// The clock's local date and time as a day number, to the millisecond.
 DayNumber Now();
 
 // Fills the model field by field from SettingValues 0..6; throws CounterError at the first text that does

@@ -1,5 +1,7 @@
 // Runs the saver's main form full screen, as the program does in /s, and prints what one interval costs.
-// Usage: saver-display-bench <warm-up s> <measure s> <X server pid>
+// Usage: saver-display-bench <warm-up s> <measure s> <X server pid> [idle]
+// With "idle" nothing on the panel changes while it drifts: a statistic that does not parse stops both
+// counters, and the pictures are off.
 #include "ProcessClock.h"
 #include "app/MainForm.h"
 #include "app/PanelPresenter.h"
@@ -15,6 +17,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <unistd.h>
 
 namespace {
@@ -60,27 +63,37 @@ struct Sample {
 int main(int argc, char** argv)
 {
     if (argc < 4) {
-        std::fprintf(stderr, "usage: %s <warm-up s> <measure s> <X server pid>\n", argv[0]);
+        std::fprintf(stderr, "usage: %s <warm-up s> <measure s> <X server pid> [idle]\n", argv[0]);
         return 2;
     }
     const int warmUpMs = std::atoi(argv[1]) * 1000;
     const int measureMs = std::atoi(argv[2]) * 1000;
     const pid_t server = std::atoi(argv[3]);
+    const bool idle = argc > 4 && std::strcmp(argv[4], "idle") == 0;
 
     QApplication application(argc, argv);
     saverhost::hostState().saverMode = saverhost::SaverMode::Saver;
     // Figures as a web update brings them: both counters move, the film counter by 25 a second.
     const QString today = QDate::currentDate().toString(QStringLiteral("MM/dd/yyyy"));
-    stats::SettingsStore::instance().modify([&today](stats::SettingsData& data) {
+    stats::SettingsStore::instance().modify([&](stats::SettingsData& data) {
         data.AutoWebUpdate = 0;
         data.SettingValues[stats::ZorelPresentDate] = today;
+        if (idle) {
+            data.SettingValues[stats::WorldPresentRate] = QStringLiteral("fast");
+            data.DisplayImages = 0;
+        }
     });
     TMainForm form;
+    form.start();
     FirstFrame firstFrame(form);
+    const auto* worldCount = form.findChild<controls::TDigitPanel*>(QStringLiteral("WorldCount"));
+    const auto* zorelCount = form.findChild<controls::TDigitPanel*>(QStringLiteral("ZorelCount"));
     long countTicks = 0;
     long moveTicks = 0;
-    QObject::connect(form.CountTimer, &QTimer::timeout, [&] { ++countTicks; });
-    QObject::connect(form.MoveTimer, &QTimer::timeout, [&] { ++moveTicks; });
+    QObject::connect(form.findChild<QTimer*>(QStringLiteral("CountTimer")), &QTimer::timeout,
+                     [&] { ++countTicks; });
+    QObject::connect(form.findChild<QTimer*>(QStringLiteral("MoveTimer")), &QTimer::timeout,
+                     [&] { ++moveTicks; });
     QElapsedTimer wall;
     wall.start();
     const auto sample = [&] {
@@ -89,8 +102,8 @@ int main(int argc, char** argv)
                       cpuSeconds(server),
                       countTicks,
                       moveTicks,
-                      form.WorldCount->cellRepaints() + form.ZorelCount->cellRepaints(),
-                      form.WorldCount->cellChanges() + form.ZorelCount->cellChanges()};
+                      worldCount->cellRepaints() + zorelCount->cellRepaints(),
+                      worldCount->cellChanges() + zorelCount->cellChanges()};
     };
     form.show();
 

@@ -7,9 +7,13 @@
 #include <QRect>
 #include <QWindow>
 
+#include <functional>
+#include <utility>
+
 namespace platform {
 
-// Does what the display server does with a surface, on an image of the window that starts black.
+// Does what the display server does with a surface, on an image of the window that starts black. Like the
+// server, it sees the requests only once they are flushed.
 class FakeDriftSurface final : public DriftSurface {
 public:
     explicit FakeDriftSurface(QSize windowSize)
@@ -20,32 +24,46 @@ public:
 
     void resize(QSize size) override
     {
-        picture = QImage(size, QImage::Format_RGB32);
-        picture.fill(Qt::black);
+        m_requests.append([this, size] {
+            picture = QImage(size, QImage::Format_RGB32);
+            picture.fill(Qt::black);
+        });
     }
     void draw(const QImage& image, QPoint at) override
     {
-        paint(picture, at, image);
-        if (!shown.isEmpty())
-            paint(screen, shown.topLeft() + at, image);
         drawn.append(QRect(at, image.size()));
+        m_requests.append([this, image, at] {
+            paint(picture, at, image);
+            if (!shown.isEmpty())
+                paint(screen, shown.topLeft() + at, image);
+        });
     }
     void showAt(QPoint to) override
     {
-        paintRect(screen, shown, Qt::black);
-        paint(screen, to, picture);
-        shown = QRect(to, picture.size());
+        m_requests.append([this, to] {
+            paintRect(screen, shown, Qt::black);
+            paint(screen, to, picture);
+            shown = QRect(to, picture.size());
+        });
+    }
+    void flush() override
+    {
+        for (const std::function<void()>& request : std::exchange(m_requests, {}))
+            request();
     }
 
     QImage screen;
     QImage picture;
     // Where the picture stands on the screen; empty until first shown.
     QRect shown;
+    // Every area sent to the picture, flushed or not.
     QList<QRect> drawn;
 
 private:
     static void paint(QImage& target, QPoint at, const QImage& source);
     static void paintRect(QImage& target, const QRect& rect, const QColor& colour);
+
+    QList<std::function<void()>> m_requests;
 };
 
 // Hands out fake surfaces, or none while `supported` is false.

@@ -1,10 +1,14 @@
 #include "app/MainForm.h"
 #include "controls/DigitPanel.h"
 #include "platform/Service.h"
+#include "platform/fakes/FakeClock.h"
 #include "platform/fakes/FakeInternet.h"
+#include "platform/fakes/FakeSystem.h"
+#include "saverhost/CustomMMScreenSaver.h"
 #include "saverhost/HostProcess.h"
 #include "stats/SettingsStore.h"
 #include "tests/netupdate/TestServers.h"
+#include "tests/support/FindControl.h"
 #include "tests/support/SaverDisplay.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -30,83 +34,107 @@ protected:
     {
         saverhost::hostState().saverMode = mode;
         form = std::make_unique<TMainForm>();
+        form->start();
         return *form;
     }
 
-    static QRect geometryOf(QWidget* control) { return control->geometry(); }
+    template <class Control = QWidget>
+    Control* the(const QString& objectName) const
+    {
+        return control<Control>(*form, objectName);
+    }
+    QLabel* label(const QString& objectName) const { return the<QLabel>(objectName); }
+    controls::TDigitPanel* digits(const QString& objectName) const
+    {
+        return the<controls::TDigitPanel>(objectName);
+    }
+    QTimer* timer(const QString& objectName) const { return the<QTimer>(objectName); }
 
     std::unique_ptr<TMainForm> form;
 };
 
 TEST_F(MainFormTest, saverStartRunsTheDisplayTimersAndShowsTheMessage)
 {
-    TMainForm& f = start(SaverMode::Saver);
-    EXPECT_TRUE(f.MoveTimer->isActive());
-    EXPECT_TRUE(f.CountTimer->isActive());
-    EXPECT_TRUE(f.SceneTimer->isActive());
-    EXPECT_EQ(f.MoveTimer->interval(), 20);
-    EXPECT_EQ(f.MsgLbl->text(), stats::BuiltInDefault(stats::ScreenSaverMsg));
-    EXPECT_EQ(f.MoveablePanel->geometry(), QRect(12, 54, 638, 483));
-    EXPECT_EQ(f.MsgLbl->geometry(), QRect(0, 450, 638, 33));
-    EXPECT_FALSE(f.EarthImage->isHidden());
-    for (QLabel* scene : f.Scenes)
-        EXPECT_TRUE(scene->isHidden());
+    start(SaverMode::Saver);
+    EXPECT_TRUE(timer("MoveTimer")->isActive());
+    EXPECT_TRUE(timer("CountTimer")->isActive());
+    EXPECT_TRUE(timer("SceneTimer")->isActive());
+    EXPECT_EQ(timer("MoveTimer")->interval(), 20);
+    EXPECT_EQ(label("MsgLbl")->text(), stats::BuiltInDefault(stats::ScreenSaverMsg));
+    EXPECT_EQ(the("MoveablePanel")->geometry(), QRect(12, 54, 638, 483));
+    EXPECT_EQ(label("MsgLbl")->geometry(), QRect(0, 450, 638, 33));
+    EXPECT_FALSE(label("EarthImage")->isHidden());
+    for (int i = 1; i <= 7; ++i)
+        EXPECT_TRUE(label(QStringLiteral("Scene%1").arg(i))->isHidden());
+}
 
-    f.CountTimerTimer();
-    EXPECT_NE(f.WorldCount->Caption(), QStringLiteral("6000000000"));
-    EXPECT_EQ(f.WorldCount->Caption().size(), 10);
-    bool numeric = false;
-    f.ZorelCount->Caption().toLongLong(&numeric);
-    EXPECT_TRUE(numeric);
+TEST_F(MainFormTest, countersShowTheDigitsOfTheClocksInstant)
+{
+    platform::FakeSystemInfo system; // no time-zone biases
+    platform::ScopedService<platform::SystemInfo> useSystem(system);
+    // The film counter's reference instant, 173 days after the world's.
+    platform::FakeClock clock(QDateTime(QDate(2000, 4, 1), QTime(0, 0)));
+    platform::ScopedService<platform::Clock> useClock(clock);
+    start(SaverMode::Saver);
+
+    form->updateCounters();
+    EXPECT_EQ(digits("WorldCount")->Caption(), QStringLiteral("6036379783"));
+    EXPECT_EQ(digits("ZorelCount")->Caption(), QStringLiteral("3397912668"));
+
+    // 25 viewers a second; half a second past the step, to stay clear of the truncation edge.
+    clock.time = clock.time.addMSecs(10'500);
+    form->updateCounters();
+    EXPECT_EQ(digits("WorldCount")->Caption(), QStringLiteral("6036379809"));
+    EXPECT_EQ(digits("ZorelCount")->Caption(), QStringLiteral("3397912930"));
 }
 
 TEST_F(MainFormTest, previewDriftsSlower)
 {
-    EXPECT_EQ(start(SaverMode::Preview).MoveTimer->interval(), 80);
+    start(SaverMode::Preview);
+    EXPECT_EQ(timer("MoveTimer")->interval(), 80);
 }
 
 TEST_F(MainFormTest, panelBouncesOnePixelBeyondEachEdge)
 {
     TMainForm& f = start(SaverMode::Window);
     f.resize(700, 500);
-    QWidget* panel = f.MoveablePanel;
+    QWidget* panel = the("MoveablePanel");
 
     panel->move(61, 10);
     QList<int> lefts;
     for (int tick = 0; tick < 4; ++tick) {
-        f.MoveTimerTimer();
+        f.driftStep();
         lefts << panel->x();
     }
     EXPECT_EQ(lefts, (QList<int>{62, 63, 62, 61}));
+    EXPECT_EQ(f.moveStep(), QPoint(-1, 1));
 
     panel->move(1, 16);
-    TMainForm::MoveStepY = 1;
     QList<QPoint> positions;
     for (int tick = 0; tick < 3; ++tick) {
-        f.MoveTimerTimer();
+        f.driftStep();
         positions << panel->pos();
     }
     // Left edge: -1 for one tick; bottom edge: 16 + 483 = 499, 500, then one beyond.
     EXPECT_EQ(positions, (QList<QPoint>{{0, 17}, {-1, 18}, {0, 17}}));
-    EXPECT_EQ(TMainForm::MoveStepX, 1);
-    EXPECT_EQ(TMainForm::MoveStepY, -1);
+    EXPECT_EQ(f.moveStep(), QPoint(1, -1));
 
     panel->move(5, 0);
-    TMainForm::MoveStepY = -1;
-    f.MoveTimerTimer();
+    f.driftStep();
     EXPECT_EQ(panel->y(), -1);
-    EXPECT_EQ(TMainForm::MoveStepY, 1);
+    EXPECT_EQ(f.moveStep(), QPoint(1, 1));
 }
 
 TEST_F(MainFormTest, panelWiderThanTheFormJittersAtTheLeftEdge)
 {
     TMainForm& f = start(SaverMode::Window);
     f.resize(600, 700);
-    f.MoveablePanel->move(0, 100);
+    QWidget* panel = the("MoveablePanel");
+    panel->move(0, 100);
     QList<int> lefts;
     for (int tick = 0; tick < 4; ++tick) {
-        f.MoveTimerTimer();
-        lefts << f.MoveablePanel->x();
+        f.driftStep();
+        lefts << panel->x();
     }
     EXPECT_EQ(lefts, (QList<int>{1, 0, -1, 0}));
 }
@@ -114,19 +142,20 @@ TEST_F(MainFormTest, panelWiderThanTheFormJittersAtTheLeftEdge)
 TEST_F(MainFormTest, scenesStepFromTheFirst)
 {
     TMainForm& f = start(SaverMode::Saver);
-    const auto visibleScenes = [&f] {
+    const auto visibleScenes = [this] {
         QList<int> visible;
-        for (int i = 0; i < 7; ++i) {
-            if (!f.Scenes[i]->isHidden())
-                visible << i + 1;
+        for (int i = 1; i <= 7; ++i) {
+            if (!label(QStringLiteral("Scene%1").arg(i))->isHidden())
+                visible << i;
         }
         return visible;
     };
     QList<int> order;
     for (int tick = 0; tick < 9; ++tick) {
-        f.SceneTimerTimer();
+        f.showNextScene();
         ASSERT_EQ(visibleScenes().size(), 1);
         order << visibleScenes().first();
+        EXPECT_EQ(f.currentScene(), order.last());
     }
     EXPECT_EQ(order, (QList<int>{1, 2, 3, 4, 5, 6, 7, 1, 2}));
 }
@@ -135,15 +164,15 @@ TEST_F(MainFormTest, imagesOffMovesCaptionsAndCountersLeftExceptInPreview)
 {
     SettingsStore::instance().modify([](stats::SettingsData& data) { data.DisplayImages = 0; });
     for (SaverMode mode : {SaverMode::Saver, SaverMode::Preview}) {
-        TMainForm& f = start(mode);
+        start(mode);
         const int shift = mode == SaverMode::Saver ? 20 : 0;
-        EXPECT_TRUE(f.EarthImage->isHidden());
-        EXPECT_FALSE(f.SceneTimer->isActive());
-        EXPECT_FALSE(f.Image1->isHidden());
-        EXPECT_EQ(f.Label1->pos(), QPoint(106 - shift, 325));
-        EXPECT_EQ(f.Label2->pos(), QPoint(106 - shift, 202));
-        EXPECT_EQ(f.ZorelCount->pos(), QPoint(167 - shift, 228));
-        EXPECT_EQ(f.WorldCount->pos(), QPoint(167 - shift, 351));
+        EXPECT_TRUE(label("EarthImage")->isHidden());
+        EXPECT_FALSE(timer("SceneTimer")->isActive());
+        EXPECT_FALSE(label("Image1")->isHidden());
+        EXPECT_EQ(label("Label1")->pos(), QPoint(106 - shift, 325));
+        EXPECT_EQ(label("Label2")->pos(), QPoint(106 - shift, 202));
+        EXPECT_EQ(digits("ZorelCount")->pos(), QPoint(167 - shift, 228));
+        EXPECT_EQ(digits("WorldCount")->pos(), QPoint(167 - shift, 351));
     }
 }
 
@@ -151,14 +180,14 @@ TEST_F(MainFormTest, emptyMessageHidesTheLineAndShortensThePanel)
 {
     SettingsStore::instance().setSettingValue(stats::ScreenSaverMsg, QString());
     TMainForm& f = start(SaverMode::Saver);
-    EXPECT_TRUE(f.MsgLbl->isHidden());
-    EXPECT_EQ(f.MoveablePanel->height(), 443);
+    EXPECT_TRUE(label("MsgLbl")->isHidden());
+    EXPECT_EQ(the("MoveablePanel")->height(), 443);
 
     // A message brought later by an update changes the text but does not show the line again.
     SettingsStore::instance().setSettingValue(stats::ScreenSaverMsg, QStringLiteral("News"));
     f.ApplyStatistics();
-    EXPECT_EQ(f.MsgLbl->text(), QStringLiteral("News"));
-    EXPECT_TRUE(f.MsgLbl->isHidden());
+    EXPECT_EQ(label("MsgLbl")->text(), QStringLiteral("News"));
+    EXPECT_TRUE(label("MsgLbl")->isHidden());
 }
 
 struct MessageCase {
@@ -218,9 +247,9 @@ TEST_F(MainFormTest, failingWorldCounterLeavesBothPanelsUnchanged)
 {
     SettingsStore::instance().setSettingValue(stats::WorldPresentRate, QStringLiteral("1e6"));
     TMainForm& f = start(SaverMode::Saver);
-    f.CountTimerTimer();
-    EXPECT_EQ(f.WorldCount->Caption(), QStringLiteral("6000000000"));
-    EXPECT_EQ(f.ZorelCount->Caption(), QStringLiteral("3800000000"));
+    f.updateCounters();
+    EXPECT_EQ(digits("WorldCount")->Caption(), QStringLiteral("6000000000"));
+    EXPECT_EQ(digits("ZorelCount")->Caption(), QStringLiteral("3800000000"));
 }
 
 TEST_F(MainFormTest, rescaleBelowSixHundredPixels)
@@ -234,26 +263,55 @@ TEST_F(MainFormTest, rescaleBelowSixHundredPixels)
         TMainForm& f = start(SaverMode::Window);
         ASSERT_EQ(f.logicalDpiY(), 96);
         f.resize(800, c.height);
-        const int digitsWidthBefore = f.WorldCount->width();
-        f.FormShow();
+        QWidget* panel = the("MoveablePanel");
+        controls::TDigitPanel* worldCount = digits("WorldCount");
+        const int digitsWidthBefore = worldCount->width();
+        f.fitToScreenHeight();
         const auto scale = [&](int v) { return c.target ? v * c.target / 96 : v; };
-        EXPECT_EQ(f.MoveablePanel->geometry(), QRect(scale(12), scale(54), scale(638), scale(483)));
-        EXPECT_EQ(f.Label1->geometry(), QRect(scale(106), scale(325), scale(225), scale(36)));
-        EXPECT_EQ(f.Scenes[6]->geometry(), QRect(scale(448), scale(49), scale(160), scale(120)));
-        EXPECT_EQ(f.Label1->font().pointSize(), scale(18));
-        EXPECT_EQ(f.MsgLbl->font().pointSize(), scale(20));
-        EXPECT_EQ(f.WorldCount->Font().pointSize(), scale(58));
-        EXPECT_EQ(f.WorldCount->pos(), QPoint(scale(167), scale(351)));
+        EXPECT_EQ(panel->geometry(), QRect(scale(12), scale(54), scale(638), scale(483)));
+        EXPECT_EQ(label("Label1")->geometry(), QRect(scale(106), scale(325), scale(225), scale(36)));
+        EXPECT_EQ(label("Scene7")->geometry(), QRect(scale(448), scale(49), scale(160), scale(120)));
+        EXPECT_EQ(label("Label1")->font().pointSize(), scale(18));
+        EXPECT_EQ(label("MsgLbl")->font().pointSize(), scale(20));
+        EXPECT_EQ(worldCount->Font().pointSize(), scale(58));
+        EXPECT_EQ(worldCount->pos(), QPoint(scale(167), scale(351)));
         // The message line stays at the bottom of the panel, full width.
-        EXPECT_EQ(f.MsgLbl->geometry(),
-                  QRect(0, f.MoveablePanel->height() - scale(33), f.MoveablePanel->width(), scale(33)));
+        EXPECT_EQ(label("MsgLbl")->geometry(),
+                  QRect(0, panel->height() - scale(33), panel->width(), scale(33)));
         if (c.target) {
-            EXPECT_LT(f.WorldCount->width(), digitsWidthBefore);
+            EXPECT_LT(worldCount->width(), digitsWidthBefore);
         }
     }
 }
 
-TEST_F(MainFormTest, automaticWebUpdateShowsTheFilesFiguresWithinSevenSeconds)
+TEST_F(MainFormTest, settingsModeRunsTheSetupHandlerOnTheFinishedForm)
+{
+    SettingsStore::instance().modify([](stats::SettingsData& data) { data.AutoWebUpdate = 0; });
+    saverhost::hostState().saverMode = SaverMode::Config;
+    QStringList calls;
+    saverhost::BeginStartStep([&] { calls << QStringLiteral("shutdown"); });
+    // Building the form in settings mode neither shows the settings nor ends the run.
+    form = std::make_unique<TMainForm>();
+    QTimer* firstWebUpdate = timer("FirstWebUpdateTimer");
+    firstWebUpdate->setInterval(10);
+    auto* host = the<saverhost::TCustomMMScreenSaver>("MMScreenSaver1");
+    QObject::connect(host, &saverhost::TCustomMMScreenSaver::setupDlg, [&] {
+        calls << QStringLiteral("setup");
+        EXPECT_FALSE(form->isEnabled());
+        EXPECT_TRUE(firstWebUpdate->isActive());
+        EXPECT_TRUE(timer("WebUpdateTimer10Min")->isActive());
+        // The dialog's modal loop: the first web update timer fires into the whole form and stops itself.
+        QTest::qWait(100);
+        EXPECT_FALSE(firstWebUpdate->isActive());
+    });
+    EXPECT_TRUE(calls.isEmpty());
+
+    EXPECT_THROW(form->start(), saverhost::EndNowRequest);
+    EXPECT_EQ(calls, (QStringList{QStringLiteral("setup"), QStringLiteral("shutdown")}));
+    EXPECT_FALSE(timer("MoveTimer")->isActive());
+}
+
+TEST_F(MainFormTest, automaticWebUpdateShowsTheFilesFigures)
 {
     TestHttpServer server;
     server.writeFile(QStringLiteral("webstats.txt"), "WorldPresentPeople=7,777,777,777\r\n"
@@ -267,14 +325,18 @@ TEST_F(MainFormTest, automaticWebUpdateShowsTheFilesFiguresWithinSevenSeconds)
     platform::FakeNetworkConnection online;
     platform::ScopedService<platform::NetworkConnection> useOnline(online);
 
-    TMainForm& f = start(SaverMode::Saver);
+    saverhost::hostState().saverMode = SaverMode::Saver;
+    form = std::make_unique<TMainForm>();
+    // The first update comes sooner than the five seconds of a real run.
+    timer("FirstWebUpdateTimer")->setInterval(100);
+    form->start();
     QElapsedTimer clock;
     clock.start();
-    while (f.ZorelCount->Caption() != QStringLiteral("4444444444") && clock.elapsed() < 7000)
+    while (digits("ZorelCount")->Caption() != QStringLiteral("4444444444") && clock.elapsed() < 7000)
         QTest::qWait(50);
-    EXPECT_EQ(f.ZorelCount->Caption(), QStringLiteral("4444444444"));
-    EXPECT_EQ(f.WorldCount->Caption(), QStringLiteral("7777777777"));
-    EXPECT_EQ(f.MsgLbl->text(), QStringLiteral("Fresh figures"));
+    EXPECT_EQ(digits("ZorelCount")->Caption(), QStringLiteral("4444444444"));
+    EXPECT_EQ(digits("WorldCount")->Caption(), QStringLiteral("7777777777"));
+    EXPECT_EQ(label("MsgLbl")->text(), QStringLiteral("Fresh figures"));
     EXPECT_EQ(SettingsStore::instance().settingDefault(stats::ZorelPresentPeople),
               QStringLiteral("4,444,444,444"));
 }
@@ -286,12 +348,12 @@ TEST_F(MainFormTest, webUpdateTimersStartNothingWhileTheOptionIsOff)
                                               server.url(QStringLiteral("/files/webstats.txt")));
     SettingsStore::instance().modify([](stats::SettingsData& data) { data.AutoWebUpdate = 0; });
     TMainForm& f = start(SaverMode::Saver);
-    EXPECT_TRUE(f.FirstWebUpdateTimer->isActive());
-    EXPECT_EQ(f.FirstWebUpdateTimer->interval(), 5000);
-    EXPECT_EQ(f.WebUpdateTimer10Min->interval(), 600000);
-    f.FirstWebUpdateTimerTimer();
-    f.WebUpdateTimer10MinTimer();
-    EXPECT_FALSE(f.FirstWebUpdateTimer->isActive());
+    EXPECT_TRUE(timer("FirstWebUpdateTimer")->isActive());
+    EXPECT_EQ(timer("FirstWebUpdateTimer")->interval(), 5000);
+    EXPECT_EQ(timer("WebUpdateTimer10Min")->interval(), 600000);
+    f.startFirstWebUpdate();
+    f.startWebUpdate();
+    EXPECT_FALSE(timer("FirstWebUpdateTimer")->isActive());
     QTest::qWait(300);
     EXPECT_TRUE(server.requests().isEmpty());
 }

@@ -4,6 +4,7 @@
 #include "platform/Service.h"
 #include "platform/fakes/FakeDriftSurface.h"
 #include "stats/SettingsStore.h"
+#include "tests/support/FindControl.h"
 #include "tests/support/ImageDifference.h"
 #include "tests/support/SaverDisplay.h"
 #include "tests/support/TestEnvironment.h"
@@ -39,8 +40,14 @@ protected:
     void drift(int ticks)
     {
         for (int tick = 0; tick < ticks; ++tick)
-            form->MoveTimerTimer();
+            form->driftStep();
         QCoreApplication::processEvents();
+    }
+
+    QWidget* panel() const { return panelOf(*form); }
+    controls::TDigitPanel* digits(const QString& objectName) const
+    {
+        return control<controls::TDigitPanel>(*form, objectName);
     }
 
     platform::FakeDriftSurfaces surfaces;
@@ -53,17 +60,17 @@ TEST_F(PanelPresenterTest, windowShowsThePanelAsItDriftsAndChanges)
     TMainForm& f = showForm();
     ASSERT_TRUE(f.panelPresenter().keepsPicture());
     ASSERT_NE(surfaces.last, nullptr);
-    EXPECT_TRUE(f.MoveablePanel->isHidden());
+    EXPECT_TRUE(panel()->isHidden());
 
     drift(5);
-    EXPECT_EQ(f.MoveablePanel->pos(), QPoint(17, 59));
+    EXPECT_EQ(panel()->pos(), QPoint(17, 59));
     EXPECT_EQ(imageDifference(surfaces.last->screen, expectedScreen()), QString());
 
     // Counters, a scene step and a new message line, shown without a drift step.
-    f.WorldCount->SetCaption(QStringLiteral("6123456789"));
-    f.ZorelCount->SetCaption(QStringLiteral("12"));
-    f.SceneTimerTimer();
-    f.SceneTimerTimer();
+    digits(QStringLiteral("WorldCount"))->SetCaption(QStringLiteral("6123456789"));
+    digits(QStringLiteral("ZorelCount"))->SetCaption(QStringLiteral("12"));
+    f.showNextScene();
+    f.showNextScene();
     SettingsStore::instance().setSettingValue(stats::ScreenSaverMsg, QStringLiteral("Now in cinemas"));
     f.ApplyStatistics();
     QCoreApplication::processEvents();
@@ -71,26 +78,39 @@ TEST_F(PanelPresenterTest, windowShowsThePanelAsItDriftsAndChanges)
 
     // Only what changed is drawn again, once: one digit is one digit cell.
     surfaces.last->drawn.clear();
-    f.ZorelCount->SetCaption(QStringLiteral("13"));
+    controls::TDigitPanel* zorelCount = digits(QStringLiteral("ZorelCount"));
+    zorelCount->SetCaption(QStringLiteral("13"));
     drift(1);
-    const QRect cell = f.ZorelCount->cellRect(1).translated(f.ZorelCount->pos());
+    const QRect cell = zorelCount->cellRect(1).translated(zorelCount->pos());
     EXPECT_EQ(surfaces.last->drawn, QList<QRect>{cell});
     EXPECT_EQ(imageDifference(surfaces.last->screen, expectedScreen()), QString());
-    EXPECT_EQ(surfaces.last->picture.size(), f.MoveablePanel->size());
+    EXPECT_EQ(surfaces.last->picture.size(), panel()->size());
+}
+
+TEST_F(PanelPresenterTest, everyDriftStepReachesTheScreenInItsOwnTick)
+{
+    showForm();
+    digits(QStringLiteral("ZorelCount"))->SetCaption(QStringLiteral("42"));
+    // No pass of the event loop between the steps: nothing else would send the requests on.
+    for (int tick = 1; tick <= 3; ++tick) {
+        form->driftStep();
+        EXPECT_EQ(surfaces.last->shown.topLeft(), QPoint(12 + tick, 54 + tick));
+        EXPECT_EQ(imageDifference(surfaces.last->screen, expectedScreen()), QString());
+    }
 }
 
 TEST_F(PanelPresenterTest, shortenedPanelLeavesNothingBehind)
 {
     SettingsStore::instance().setSettingValue(stats::ScreenSaverMsg, QString());
-    TMainForm& f = showForm();
+    showForm();
     drift(3);
-    EXPECT_EQ(f.MoveablePanel->height(), 443);
+    EXPECT_EQ(panel()->height(), 443);
     EXPECT_EQ(imageDifference(surfaces.last->screen, expectedScreen()), QString());
 
-    f.MoveablePanel->resize(638, 483);
+    panel()->resize(638, 483);
     drift(2);
     EXPECT_EQ(imageDifference(surfaces.last->screen, expectedScreen()), QString());
-    f.MoveablePanel->resize(638, 300);
+    panel()->resize(638, 300);
     drift(1);
     EXPECT_EQ(imageDifference(surfaces.last->screen, expectedScreen()), QString());
 }
@@ -102,9 +122,9 @@ TEST_F(PanelPresenterTest, panelRescaledBetweenDriftStepsIsShownAtOnce)
     f.resize(800, 480);
     surfaces.last->screen = QImage(f.size(), QImage::Format_RGB32);
     surfaces.last->screen.fill(Qt::black);
-    f.FormShow();
+    f.fitToScreenHeight();
     QCoreApplication::processEvents();
-    EXPECT_EQ(f.MoveablePanel->width(), 638 * 76 / 96);
+    EXPECT_EQ(panel()->width(), 638 * 76 / 96);
     EXPECT_EQ(imageDifference(surfaces.last->screen, expectedScreen()), QString());
 }
 
@@ -113,9 +133,9 @@ TEST_F(PanelPresenterTest, withoutAPictureKeeperThePanelIsAChildWidget)
     surfaces.supported = false;
     TMainForm& f = showForm();
     EXPECT_FALSE(f.panelPresenter().keepsPicture());
-    EXPECT_TRUE(f.MoveablePanel->isVisible());
+    EXPECT_TRUE(panel()->isVisible());
     drift(2);
-    EXPECT_EQ(f.MoveablePanel->pos(), QPoint(14, 56));
+    EXPECT_EQ(panel()->pos(), QPoint(14, 56));
 }
 
 } // namespace

@@ -240,4 +240,19 @@ TEST_F(HttpClientTest, emptyProxyConnectsDirectlyWhateverTheEnvironmentSays)
     EXPECT_EQ(server.requests()[0].requestLine, QStringLiteral("GET /files/stats.txt HTTP/1.0"));
 }
 
+TEST_F(HttpClientTest, anOptionLibcurlRefusesStopsTheClientBeforeItConnects)
+{
+    // libcurl refuses a text this long. Left unchecked, the refusal would leave the proxy unset, and the
+    // client would fetch directly, or through whatever proxy the environment names.
+    HttpClient client;
+    client.setProxy(QString(8'000'001, QLatin1Char('p')));
+    client.setUrl(server.url(QStringLiteral("/files/stats.txt")));
+    client.setLimits(kShortLimits);
+
+    EXPECT_EQ(failureOf(client),
+              QStringLiteral("The HTTP client could not be set up: libcurl refused the option "
+                             "PROXY (A libcurl function was given a bad argument)"));
+    EXPECT_TRUE(server.requests().isEmpty());
+}
+
 } // namespace

@@ -176,12 +176,12 @@ TEST_F(HostComponentTest, titleIsCutToFifteenCharacters)
 TEST_F(HostComponentTest, configShowsTheSettingsThenEnds)
 {
     QStringList calls;
-    host->OnSetupDlg = [&](QObject* sender) {
+    QObject::connect(host, &TCustomMMScreenSaver::setupDlg, [&](QObject* sender) {
         calls << QStringLiteral("setup");
         EXPECT_EQ(sender, qApp);
         EXPECT_FALSE(owner.isEnabled());
-    };
-    host->OnSaverStart = [&](QObject*) { calls << QStringLiteral("start"); };
+    });
+    QObject::connect(host, &TCustomMMScreenSaver::saverStart, [&] { calls << QStringLiteral("start"); });
     BeginStartStep([&] { calls << QStringLiteral("shutdown"); });
     EXPECT_THROW(host->AfterLoad(), EndNowRequest);
     EXPECT_EQ(calls, (QStringList{QStringLiteral("setup"), QStringLiteral("shutdown")}));
@@ -192,10 +192,10 @@ TEST_F(HostComponentTest, saverAndWindowCoverTheScreenFramelessOnTopThenStart)
     for (SaverMode mode : {SaverMode::Saver, SaverMode::Window}) {
         hostState().saverMode = mode;
         int starts = 0;
-        host->OnSaverStart = [&](QObject* sender) {
+        const auto counting = QObject::connect(host, &TCustomMMScreenSaver::saverStart, [&](QObject* sender) {
             ++starts;
             EXPECT_EQ(sender, qApp);
-        };
+        });
         host->SetTitle(QStringLiteral("Zorel Film Stat"));
         application.setTitle(QStringLiteral("Zorel Film Screen Saver"));
         host->AfterLoad();
@@ -206,24 +206,7 @@ TEST_F(HostComponentTest, saverAndWindowCoverTheScreenFramelessOnTopThenStart)
         EXPECT_EQ(owner.geometry(), QGuiApplication::primaryScreen()->geometry());
         EXPECT_EQ(owner.palette().color(QPalette::Window), QColor(Qt::black));
         EXPECT_TRUE(owner.windowTitle().isEmpty());
-    }
-}
-
-TEST_F(HostComponentTest, onlyPreviewMakesTheWindowAChildOfTheParent)
-{
-    for (SaverMode mode : {SaverMode::Saver, SaverMode::Window, SaverMode::Config, SaverMode::Preview}) {
-        hostState().saverMode = mode;
-        hostState().parentWindow = 4242;
-        CreateParams params;
-        params.style = WS_POPUP | 0x00080000u;
-        host->AdjustCreateParams(params);
-        if (mode == SaverMode::Preview) {
-            EXPECT_EQ(params.parent, 4242);
-            EXPECT_EQ(params.style, WS_CHILD | 0x00080000u);
-        } else {
-            EXPECT_EQ(params.parent, 0);
-            EXPECT_EQ(params.style, WS_POPUP | 0x00080000u);
-        }
+        QObject::disconnect(counting);
     }
 }
 

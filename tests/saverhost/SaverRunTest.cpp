@@ -78,7 +78,7 @@ protected:
     {
         for (const EventFactory& make : events)
             lastSwallowed = host->HandleAppMessage(*make());
-        return host->Ended;
+        return host->ended();
     }
 
     void usePasswordSwitch(const QString& value)
@@ -166,20 +166,20 @@ TEST_F(SaverRunTest, onlyInputAtAWindowIsJudged)
     QLabel child(owner.get());
     QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier);
     QCoreApplication::sendEvent(&child, &press);
-    EXPECT_FALSE(host->Ended);
+    EXPECT_FALSE(host->ended());
     ASSERT_TRUE(owner->windowHandle());
     QCoreApplication::sendEvent(owner->windowHandle(), &press);
-    EXPECT_TRUE(host->Ended);
+    EXPECT_TRUE(host->ended());
 }
 
 TEST_F(SaverRunTest, afterTheEndFurtherInputIsSwallowedButStartsNothing)
 {
     start(SaverMode::Saver);
     int ends = 0;
-    host->OnSaverEnd = [&](QObject* sender) {
+    QObject::connect(host, &TCustomMMScreenSaver::saverEnd, [&](QObject* sender) {
         ++ends;
         EXPECT_EQ(sender, qApp);
-    };
+    });
     EXPECT_TRUE(host->HandleAppMessage(*key(Qt::Key_A)()));
     EXPECT_TRUE(host->HandleAppMessage(*key(Qt::Key_B)()));
     EXPECT_EQ(ends, 1);
@@ -191,11 +191,12 @@ TEST_F(SaverRunTest, wrongPasswordHidesTheCursorAgainAndGoesOn)
     passwords.passwordRight = false;
     start(SaverMode::Saver);
     QStringList events;
-    host->OnPasswordSuspend = [&](QObject* sender) {
+    QObject::connect(host, &TCustomMMScreenSaver::passwordSuspend, [&](QObject* sender) {
         events << QStringLiteral("suspend");
         EXPECT_EQ(sender, host);
-    };
-    host->OnPasswordResume = [&](QObject*) { events << QStringLiteral("resume"); };
+    });
+    QObject::connect(host, &TCustomMMScreenSaver::passwordResume,
+                     [&] { events << QStringLiteral("resume"); });
     passwords.onVerify = [&] {
         events << QStringLiteral("verify");
         EXPECT_GE(cursor.count, 0) << "the cursor shows while the password is asked";
@@ -206,9 +207,9 @@ TEST_F(SaverRunTest, wrongPasswordHidesTheCursorAgainAndGoesOn)
               (QStringList{QStringLiteral("suspend"), QStringLiteral("verify"), QStringLiteral("resume")}));
     EXPECT_EQ(passwords.verifyCalls.size(), 1);
     EXPECT_LT(cursor.count, 0);
-    EXPECT_TRUE(host->CursorHidden);
-    EXPECT_TRUE(host->MouseRef.isNull());
-    EXPECT_FALSE(host->Ending);
+    EXPECT_TRUE(host->cursorHidden());
+    EXPECT_TRUE(host->mouseRef().isNull());
+    EXPECT_FALSE(host->ending());
     EXPECT_TRUE(owner->isVisible());
 
     passwords.passwordRight = true;
@@ -254,7 +255,7 @@ TEST_F(SaverRunTest, errorInThePasswordDialogRestoresWindowsFocusAndState)
     QApplication::setActiveWindow(&onTop);
     edit->setFocus();
     int resumes = 0;
-    host->OnPasswordResume = [&](QObject*) { ++resumes; };
+    QObject::connect(host, &TCustomMMScreenSaver::passwordResume, [&] { ++resumes; });
     passwords.onVerify = [&] {
         EXPECT_FALSE(onTop.windowHandle()->flags() & Qt::WindowStaysOnTopHint);
         edit->clearFocus();
@@ -262,8 +263,8 @@ TEST_F(SaverRunTest, errorInThePasswordDialogRestoresWindowsFocusAndState)
     };
     EXPECT_THROW(host->TryEndSaver(), std::runtime_error);
     EXPECT_EQ(resumes, 1);
-    EXPECT_FALSE(host->Ending);
-    EXPECT_FALSE(host->Ended);
+    EXPECT_FALSE(host->ending());
+    EXPECT_FALSE(host->ended());
     EXPECT_TRUE(onTop.windowHandle()->flags() & Qt::WindowStaysOnTopHint);
     EXPECT_TRUE(edit->hasFocus());
 }
@@ -274,7 +275,7 @@ TEST_F(SaverRunTest, cursorIsShownAsOftenAsItWasHiddenAndPutBack)
     cursor.pos = QPoint(640, 400);
     start(SaverMode::Saver);
     EXPECT_EQ(cursor.hides, 3);
-    EXPECT_EQ(host->HideCount, 2);
+    EXPECT_EQ(host->hideCount(), 2);
     EXPECT_LT(cursor.count, 0);
     cursor.pos = QPoint(5, 5);
     owner.reset();
@@ -291,7 +292,7 @@ TEST_F(SaverRunTest, systemFlagsAreSetForFullScreenRunsAndResetAtTheEnd)
         platform::RecordedSystemFlags recorded;
         platform::ScopedService<platform::SystemFlags> use(recorded);
         start(mode);
-        EXPECT_TRUE(host->SystemFlagsSet);
+        EXPECT_TRUE(host->systemFlagsSet());
         owner.reset();
         EXPECT_EQ(recorded.calls(), setAndReset);
     }
@@ -318,7 +319,7 @@ TEST_F(SaverRunTest, previewIsFittedOnceToTheParentsClientArea)
     host->AfterLoad();
 
     owner->show();
-    EXPECT_TRUE(host->PreviewFitted);
+    EXPECT_TRUE(host->previewFitted());
     EXPECT_EQ(owner->size(), QSize(320, 240));
     EXPECT_EQ(label->geometry(), QRect(50, 25, 100, 10));
     EXPECT_EQ(label->font().pointSize(), 10);

@@ -1,5 +1,8 @@
 #include "stats/CounterModel.h"
 #include "platform/LinuxSystemInfo.h"
+#include "platform/Service.h"
+#include "platform/SystemClock.h"
+#include "platform/fakes/FakeClock.h"
 #include "stats/SettingsStore.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -119,6 +122,25 @@ TEST_F(CounterModelTest, absurdSettingsOverflowTheCounter)
     store.setSettingValue(WorldPresentRate, QStringLiteral("1e6"));
     computed(dayOf("10/12/2010"));
     EXPECT_THROW(WorldCountAt(model, dayOf("10/12/2010")), CounterError);
+}
+
+TEST(NowTest, theClocksLocalTimeAsADayNumber)
+{
+    platform::FakeClock clock(QDateTime(QDate(2000, 4, 1), QTime(18, 0, 0, 36)));
+    const platform::ScopedService<platform::Clock> useClock(clock);
+    EXPECT_DOUBLE_EQ(Now(), dayOf("04/01/2000") + 0.75 + 0.036 * kSecond);
+}
+
+TEST(NowTest, theSystemClockReadsLocalTime)
+{
+    // A zone far from universal time, with daylight saving time.
+    const ScopedEnv zone("TZ", "America/Los_Angeles");
+    platform::SystemClock clock;
+    const QDateTime local = QDateTime::currentDateTime();
+    const QDateTime read = clock.now();
+    EXPECT_EQ(read.offsetFromUtc(), local.offsetFromUtc());
+    EXPECT_LE(std::abs(QDateTime(local.date(), local.time()).msecsTo(QDateTime(read.date(), read.time()))),
+              2000);
 }
 
 TEST(CounterTextTest, generalFormWithFifteenDigits)

@@ -3,6 +3,7 @@
 #include "app/MainForm.h"
 #include "saverhost/HostProcess.h"
 #include "stats/SettingsStore.h"
+#include "tests/support/FindControl.h"
 
 #include <QImage>
 #include <QPainter>
@@ -10,22 +11,26 @@
 
 #include <memory>
 
-// Built-in settings and the drift and scene state of a fresh process, for a form made next in `mode`.
+// Built-in settings, for a form made next in `mode`.
 inline void resetSaverDisplay(saverhost::SaverMode mode)
 {
     stats::SettingsStore::instance().reset();
-    TMainForm::CurrentScene = 7;
-    TMainForm::MoveStepX = 1;
-    TMainForm::MoveStepY = 1;
     saverhost::hostState().saverMode = mode;
 }
 
-// A form whose timers are stopped, for tests that step the handlers themselves.
+inline QWidget* panelOf(const TMainForm& form)
+{
+    return control<QWidget>(form, QStringLiteral("MoveablePanel"));
+}
+
+// A started form whose display timers are stopped, for tests that step the handlers themselves.
 inline std::unique_ptr<TMainForm> steppedForm()
 {
     auto form = std::make_unique<TMainForm>();
-    for (QTimer* timer : {form->MoveTimer, form->CountTimer, form->SceneTimer})
-        timer->stop();
+    form->start();
+    for (const QString& name :
+         {QStringLiteral("MoveTimer"), QStringLiteral("CountTimer"), QStringLiteral("SceneTimer")})
+        control<QTimer>(*form, name)->stop();
     return form;
 }
 
@@ -35,6 +40,6 @@ inline QImage windowWithPanel(const TMainForm& form)
     QImage pixels(form.size(), QImage::Format_RGB32);
     pixels.fill(Qt::black);
     QPainter painter(&pixels);
-    painter.drawImage(form.MoveablePanel->pos(), form.MoveablePanel->grab().toImage());
+    painter.drawImage(panelOf(form)->pos(), panelOf(form)->grab().toImage());
     return pixels;
 }
