@@ -3,6 +3,7 @@
 #include <QKeyEvent>
 #include <QStringList>
 
+#include <limits>
 #include <stdexcept>
 
 namespace controls {
@@ -72,13 +73,17 @@ void MaskedEdit::setDisplayedText(const QString& text)
 {
     m_givenText = text;
     m_changed = false;
-    setInputMask(m_mask.qtInputMask);
-    setText(text);
-    m_maskShown = !m_mask.qtInputMask.isEmpty();
-    if (displayText() != text) {
-        setInputMask(QString());
+    m_maskShown = false;
+    if (!m_mask.qtInputMask.isEmpty()) {
+        setInputMask(m_mask.qtInputMask);
         setText(text);
-        m_maskShown = false;
+        m_maskShown = displayText() == text;
+    }
+    if (!m_maskShown) {
+        setInputMask(QString());
+        // Without a mask there is no length limit: QLineEdit would cut a longer text at 32767 characters.
+        setMaxLength(std::numeric_limits<int>::max());
+        setText(text);
     }
 }
 

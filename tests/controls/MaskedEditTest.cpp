@@ -74,6 +74,20 @@ TEST(MaskedEdit, ShowsAndReturnsEveryStoredTextUnchangedMaskedOnlyWhereItFits)
     }
 }
 
+TEST(MaskedEdit, HoldsTextsLongerThanQtsDefaultLimitWithOrWithoutAMask)
+{
+    const QString message(40000, QLatin1Char('x'));
+    MaskedEdit plain;
+    plain.setDisplayedText(message);
+    EXPECT_EQ(plain.displayedText(), message);
+
+    MaskedEdit people;
+    people.setEditMask(kPeople);
+    people.setDisplayedText(QStringLiteral("6,000,017,614"));
+    people.setDisplayedText(message);
+    EXPECT_EQ(people.displayedText(), message);
+}
+
 TEST(MaskedEdit, TranslatesTheNotationIntoQtsAndRefusesAnyOther)
 {
     MaskedEdit edit;
