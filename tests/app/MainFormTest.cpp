@@ -210,10 +210,11 @@ TEST_F(MainFormTest, messageLineShowsMarkupAsTheCharactersItIsMadeOf)
         SCOPED_TRACE(c.message.toStdString());
         SettingsStore::instance().setSettingValue(stats::ScreenSaverMsg, c.message);
         // Drawing the line must take no time worth the name: markup would be laid out, or its pictures read.
-        TMainForm& f = start(SaverMode::Saver);
-        f.MsgLbl->grab();
-        EXPECT_EQ(f.MsgLbl->textFormat(), Qt::PlainText);
-        const QString shown = f.MsgLbl->text();
+        start(SaverMode::Saver);
+        QLabel* line = label("MsgLbl");
+        line->grab();
+        EXPECT_EQ(line->textFormat(), Qt::PlainText);
+        const QString shown = line->text();
         if (!c.shown.isEmpty()) {
             EXPECT_EQ(shown, c.shown);
         } else {
@@ -230,17 +231,18 @@ TEST_F(MainFormTest, aMessageOfAMebibyteIsCutToWhatTheLineCanShow)
         message += QStringLiteral("Visit us on the Internet, ");
     SettingsStore::instance().setSettingValue(stats::ScreenSaverMsg, message);
     TMainForm& f = start(SaverMode::Saver);
-    const QString shown = f.MsgLbl->text();
-    EXPECT_LE(f.MsgLbl->fontMetrics().horizontalAdvance(shown), f.MsgLbl->width());
+    QLabel* line = label("MsgLbl");
+    const QString shown = line->text();
+    EXPECT_LE(line->fontMetrics().horizontalAdvance(shown), line->width());
     EXPECT_TRUE(shown.endsWith(QChar(0x2026)));
     EXPECT_TRUE(message.startsWith(shown.chopped(1)));
     EXPECT_GT(shown.size(), 20);
 
     // Still so once the layout is shrunk for a lower screen.
     f.resize(800, 450);
-    f.FormShow();
-    EXPECT_LE(f.MsgLbl->fontMetrics().horizontalAdvance(f.MsgLbl->text()), f.MsgLbl->width());
-    EXPECT_TRUE(message.startsWith(f.MsgLbl->text().chopped(1)));
+    f.fitToScreenHeight();
+    EXPECT_LE(line->fontMetrics().horizontalAdvance(line->text()), line->width());
+    EXPECT_TRUE(message.startsWith(line->text().chopped(1)));
 }
 
 TEST_F(MainFormTest, failingWorldCounterLeavesBothPanelsUnchanged)
