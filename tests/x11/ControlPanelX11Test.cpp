@@ -1,8 +1,7 @@
-#include "X11Session.h"
+#include "X11ProgramTest.h"
 #include "platform/FlockMutex.h"
 #include "platform/SettingsFile.h"
 #include "stats/SettingsStore.h"
-#include "tests/support/SaverProcess.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -22,21 +21,8 @@ platform::SettingsFile parsed(const QString& path)
 }
 
 // The real program in settings mode on a private X server, driven with xdotool as a user would.
-class ControlPanelX11Test : public ::testing::Test {
+class ControlPanelX11Test : public X11ProgramTest {
 protected:
-    void SetUp() override { ASSERT_TRUE(x.ready()) << "Xvfb did not start"; }
-
-    void TearDown() override
-    {
-        if (saver.running()) {
-            saver.process().kill();
-            saver.waitForExit(5000);
-        }
-    }
-
-    QString xdotool(const QStringList& arguments) { return x.run(QStringLiteral("xdotool"), arguments); }
-    void key(const QString& name) { xdotool({QStringLiteral("key"), name}); }
-
     // Waits for the dialog and gives it the keyboard; its OK button has the focus then.
     void waitForDialog()
     {
@@ -65,10 +51,6 @@ protected:
     {
         return QFile::exists(xdg.userRegistryFile()) || QFile::exists(xdg.machineRegistryFile());
     }
-
-    X11Session x;
-    TemporaryXdg xdg;
-    SaverProcess saver{xdg, x.display()};
 };
 
 TEST_F(ControlPanelX11Test, hiddenWordThenANewUpdateAddressAndOkReachTheUsersSettingsFile)
