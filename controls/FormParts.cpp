@@ -1,7 +1,9 @@
 #include "FormParts.h"
 
+#include <QIcon>
 #include <QLabel>
 #include <QPixmap>
+#include <QToolButton>
 
 #include <algorithm>
 
@@ -24,6 +26,30 @@ QFont scaledFont(QFont font, int numerator, int denominator)
     else
         font.setPixelSize(std::max(1, scaled(font.pixelSize(), numerator, denominator)));
     return font;
+}
+
+// The bevel a button draws inside its edge, on each side.
+constexpr int kButtonBevel = 2;
+// Between a button's picture and its caption.
+constexpr int kPictureSpacing = 4;
+
+QToolButton* newPictureButton(QWidget* parent, const QString& objectName, const QString& resource,
+                              const QRect& geometry)
+{
+    auto* button = new QToolButton(parent);
+    button->setObjectName(objectName);
+    button->setIcon(QIcon(resource));
+    button->setFocusPolicy(Qt::StrongFocus);
+    button->setGeometry(geometry);
+    return button;
+}
+
+// The picture at its own size, or shrunk with its proportions kept to the room the button has for it.
+void fitPicture(QToolButton& button, const QString& resource, QSize room)
+{
+    const QSize picture = QPixmap(resource).size();
+    button.setIconSize(picture.boundedTo(room) == picture ? picture
+                                                          : picture.scaled(room, Qt::KeepAspectRatio));
 }
 
 } // namespace
@@ -61,6 +87,45 @@ QLabel* caption(QWidget* parent, const QString& objectName, const QString& text,
     setTextColour(*label, colour);
     label->setGeometry(geometry);
     return label;
+}
+
+QLabel* autoSizeCaption(QWidget* parent, const QString& text, QPoint place)
+{
+    auto* label = new QLabel(parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setText(text);
+    label->move(place);
+    label->adjustSize();
+    return label;
+}
+
+QFont sansFont(int pixelHeight)
+{
+    QFont font(QStringLiteral("Liberation Sans"));
+    font.setPixelSize(pixelHeight);
+    return font;
+}
+
+QToolButton* pictureButton(QWidget* parent, const QString& objectName, const QString& resource,
+                           const QRect& geometry)
+{
+    QToolButton* button = newPictureButton(parent, objectName, resource, geometry);
+    button->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    fitPicture(*button, resource, geometry.size() - QSize(2 * kButtonBevel, 2 * kButtonBevel));
+    return button;
+}
+
+QToolButton* pictureButton(QWidget* parent, const QString& objectName, const QString& resource,
+                           const QRect& geometry, const QString& text, const QFont& font)
+{
+    QToolButton* button = newPictureButton(parent, objectName, resource, geometry);
+    button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    button->setText(text);
+    button->setFont(font);
+    const int captionHeight = button->fontMetrics().height() + kPictureSpacing;
+    fitPicture(*button, resource,
+               geometry.size() - QSize(2 * kButtonBevel, 2 * kButtonBevel + captionHeight));
+    return button;
 }
 
 int scaled(int value, int numerator, int denominator)
