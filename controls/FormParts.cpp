@@ -1,7 +1,10 @@
 #include "FormParts.h"
 
+#include "QenHotLabel.h"
+
 #include <QLabel>
 #include <QPixmap>
+#include <QScreen>
 
 #include <algorithm>
 
@@ -26,7 +29,38 @@ QFont scaledFont(QFont font, int numerator, int denominator)
     return font;
 }
 
+QFont fontOfHeight(const QString& family, int pixelHeight)
+{
+    QFont font(family);
+    font.setPixelSize(pixelHeight);
+    return font;
+}
+
 } // namespace
+
+QFont sansFont(int pixelHeight)
+{
+    return fontOfHeight(QStringLiteral("Liberation Sans"), pixelHeight);
+}
+
+QFont serifFont(int pixelHeight)
+{
+    return fontOfHeight(QStringLiteral("Liberation Serif"), pixelHeight);
+}
+
+void setUpDialog(QWidget& dialog, const QString& caption, QSize clientArea)
+{
+    dialog.setWindowTitle(caption);
+    dialog.setFixedSize(clientArea);
+    fillBackground(dialog, kDialogFace);
+    dialog.setFont(sansFont(11));
+}
+
+void centreOnScreen(QWidget& window)
+{
+    const QRect screen = window.screen()->geometry();
+    window.move(screen.center() - window.rect().center());
+}
 
 void setTextColour(QWidget& widget, const QColor& colour)
 {
@@ -61,6 +95,22 @@ QLabel* caption(QWidget* parent, const QString& objectName, const QString& text,
     setTextColour(*label, colour);
     label->setGeometry(geometry);
     return label;
+}
+
+TQenHotLabel* webLink(QWidget* parent, const QString& objectName, const QString& address,
+                      const QRect& geometry)
+{
+    auto* link = new TQenHotLabel(parent);
+    link->setObjectName(objectName);
+    link->setText(address);
+    link->SetWebLink(address);
+    QFont font = sansFont(11);
+    font.setUnderline(true);
+    link->setFont(font);
+    link->SetFontColor(kLinkNavy);
+    link->setCursor(Qt::PointingHandCursor);
+    link->setGeometry(geometry);
+    return link;
 }
 
 int scaled(int value, int numerator, int denominator)

@@ -61,6 +61,9 @@ QString SettingName(int index);
 QString BuiltInDefault(int index);
 QString StripCommas(const QString& text);
 
+// The project's web site, without a scheme: the dialogs show it and the built-in addresses lie on it.
+inline const QString WebSiteHost = QStringLiteral("www.zorelfilm.org");
+
 inline const QString SettingsKeyBase = QStringLiteral("Software\\ZorelFilmScreenSaver\\");
 inline const QString DefaultsKey = SettingsKeyBase + QStringLiteral("Defaults");
 inline const QString ValuesKey = SettingsKeyBase + QStringLiteral("Values");
