@@ -1,8 +1,11 @@
 #include "FormParts.h"
 
+#include "QenHotLabel.h"
+
 #include <QIcon>
 #include <QLabel>
 #include <QPixmap>
+#include <QScreen>
 #include <QToolButton>
 
 #include <algorithm>
@@ -52,7 +55,38 @@ void fitPicture(QToolButton& button, const QString& resource, QSize room)
                                                           : picture.scaled(room, Qt::KeepAspectRatio));
 }
 
+QFont fontOfHeight(const QString& family, int pixelHeight)
+{
+    QFont font(family);
+    font.setPixelSize(pixelHeight);
+    return font;
+}
+
 } // namespace
+
+QFont sansFont(int pixelHeight)
+{
+    return fontOfHeight(QStringLiteral("Liberation Sans"), pixelHeight);
+}
+
+QFont serifFont(int pixelHeight)
+{
+    return fontOfHeight(QStringLiteral("Liberation Serif"), pixelHeight);
+}
+
+void setUpDialog(QWidget& dialog, const QString& caption, QSize clientArea)
+{
+    dialog.setWindowTitle(caption);
+    dialog.setFixedSize(clientArea);
+    fillBackground(dialog, kDialogFace);
+    dialog.setFont(sansFont(11));
+}
+
+void centreOnScreen(QWidget& window)
+{
+    const QRect screen = window.screen()->geometry();
+    window.move(screen.center() - window.rect().center());
+}
 
 void setTextColour(QWidget& widget, const QColor& colour)
 {
@@ -99,13 +133,6 @@ QLabel* autoSizeCaption(QWidget* parent, const QString& text, QPoint place)
     return label;
 }
 
-QFont sansFont(int pixelHeight)
-{
-    QFont font(QStringLiteral("Liberation Sans"));
-    font.setPixelSize(pixelHeight);
-    return font;
-}
-
 QToolButton* pictureButton(QWidget* parent, const QString& objectName, const QString& resource,
                            const QRect& geometry)
 {
@@ -126,6 +153,22 @@ QToolButton* pictureButton(QWidget* parent, const QString& objectName, const QSt
     fitPicture(*button, resource,
                geometry.size() - QSize(2 * kButtonBevel, 2 * kButtonBevel + captionHeight));
     return button;
+}
+
+TQenHotLabel* webLink(QWidget* parent, const QString& objectName, const QString& address,
+                      const QRect& geometry)
+{
+    auto* link = new TQenHotLabel(parent);
+    link->setObjectName(objectName);
+    link->setText(address);
+    link->SetWebLink(address);
+    QFont font = sansFont(11);
+    font.setUnderline(true);
+    link->setFont(font);
+    link->SetFontColor(kLinkNavy);
+    link->setCursor(Qt::PointingHandCursor);
+    link->setGeometry(geometry);
+    return link;
 }
 
 int scaled(int value, int numerator, int denominator)
