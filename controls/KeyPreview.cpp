@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QWidget>
-#include <QWindow>
 
 namespace controls {
 
@@ -15,11 +14,17 @@ KeyPreview::KeyPreview(QWidget* window)
     qApp->installEventFilter(this);
 }
 
+const QObject* KeyPreview::keyReceiver() const
+{
+    const QWidget* focused = m_window->focusWidget();
+    return focused ? static_cast<const QObject*>(focused) : m_window;
+}
+
 bool KeyPreview::eventFilter(QObject* watched, QEvent* event)
 {
-    // A key press comes to the window first, once, and then Qt hands it to the focused control and, while
-    // they leave it alone, to the control's parents.
-    if (event->type() == QEvent::KeyPress && watched == m_window->windowHandle())
+    // Counted once, where the key arrives: the window's focused control. A key the control leaves unused
+    // goes on to its parents, and a key typed into another window arrives at another control.
+    if (event->type() == QEvent::KeyPress && watched == keyReceiver())
         emit typed(static_cast<const QKeyEvent*>(event)->text());
     return false;
 }

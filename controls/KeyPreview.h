@@ -26,6 +26,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    const QObject* keyReceiver() const;
+
     QWidget* m_window;
 };
 

@@ -1,8 +1,10 @@
 #include "ControlForm.h"
 
+#include "AboutBox.h"
 #include "TypedKeys.h"
 #include "controls/FocusGuard.h"
 #include "controls/FormParts.h"
+#include "controls/KeyPreview.h"
 #include "controls/MaskedEdit.h"
 #include "controls/QenHotLabel.h"
 #include "platform/Application.h"
@@ -11,10 +13,8 @@
 #include "resources/Pictures.h"
 #include "stats/NumberText.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -62,9 +62,6 @@ const std::array<SettingEditBinding, stats::SettingCount> kSettingEditBindings =
 // The four captions fit the tab row without scroll buttons.
 const QString kTabStyle = QStringLiteral("QTabBar::tab { padding: 3px 6px; }");
 const QString kInvalidNumber = QStringLiteral("Please type in a valid number.");
-const QColor kNavy(0, 0, 128);
-// Arial 8 pt and MS Sans Serif 8 pt, the dialog's own font and its link's.
-constexpr int kDialogFontHeight = 11;
 // MS Sans Serif of the masked edits.
 constexpr int kMaskedEditFontHeight = 13;
 // Arial 9 pt of the captioned restore buttons.
@@ -117,13 +114,9 @@ TControlForm::TControlForm(QWidget* parent)
     : QDialog(parent)
 {
     setObjectName(QStringLiteral("ControlForm"));
-    setWindowTitle(QStringLiteral("ZOREL Film Stats - Control Panel"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
                    Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    setFixedSize(396, 376);
-    setFont(controls::sansFont(kDialogFontHeight));
-    // Black text (the palette's own) on the button face.
-    controls::fillBackground(*this, palette().color(QPalette::Button));
+    controls::setUpDialog(*this, QStringLiteral("ZOREL Film Stats - Control Panel"), {396, 376});
 
     // Made in the order of the tab key: the buttons, the tabs, the check boxes.
     buildButtons();
@@ -141,7 +134,10 @@ TControlForm::TControlForm(QWidget* parent)
     bindSettingEdits();
     guardEdits();
     loadSettings();
-    qApp->installEventFilter(this);
+    connect(new controls::KeyPreview(this), &controls::KeyPreview::typed, this, [this](const QString& text) {
+        if (TypedKeys::process().append(text))
+            revealWebUpdateTab();
+    });
 }
 
 TControlForm::~TControlForm() = default;
@@ -162,6 +158,14 @@ void TControlForm::buildButtons()
     });
     connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
     connect(ApplyButton, &QPushButton::clicked, this, &TControlForm::Apply);
+    connect(AboutButton, &QPushButton::clicked, this, &TControlForm::showAbout);
+}
+
+void TControlForm::showAbout()
+{
+    TAboutBox box(this);
+    box.exec();
+    OKButton->setFocus();
 }
 
 void TControlForm::buildWorldPage()
@@ -277,16 +281,7 @@ void TControlForm::buildOptions()
         checkBox(this, QStringLiteral("AutoCheckBox"), QStringLiteral("Auto Web Update"), {9, 324, 107, 17});
     DisplayImageBox = checkBox(this, QStringLiteral("DisplayImageBox"), QStringLiteral("Display Images"),
                                {128, 324, 95, 17});
-    weblink = new controls::TQenHotLabel(this);
-    weblink->setObjectName(QStringLiteral("weblink"));
-    weblink->setText(stats::WebSiteHost);
-    weblink->SetWebLink(stats::WebSiteHost);
-    QFont linkFont = controls::sansFont(kDialogFontHeight);
-    linkFont.setUnderline(true);
-    weblink->setFont(linkFont);
-    weblink->SetFontColor(kNavy);
-    weblink->setCursor(Qt::PointingHandCursor);
-    weblink->setGeometry(248, 325, 115, 13);
+    weblink = controls::webLink(this, QStringLiteral("weblink"), stats::WebSiteHost, {248, 325, 115, 13});
 }
 
 MaskedEdit* TControlForm::settingEdit(QWidget* page, SettingIndex index, const QRect& geometry)
@@ -425,22 +420,6 @@ void TControlForm::showEvent(QShowEvent* event)
     QDialog::showEvent(event);
     if (!event->spontaneous())
         platform::service<platform::Application>().setTaskbarWindowVisible(false);
-}
-
-const QObject* TControlForm::keyReceiver() const
-{
-    const QWidget* focused = focusWidget();
-    return focused ? static_cast<const QObject*>(focused) : this;
-}
-
-// The dialog sees every typed character before the control it is typed into, which still gets it.
-bool TControlForm::eventFilter(QObject* watched, QEvent* event)
-{
-    // Counted once, where the key arrives: a key the control leaves unused goes on to its parents.
-    if (event->type() == QEvent::KeyPress && watched == keyReceiver() &&
-        TypedKeys::process().append(static_cast<QKeyEvent*>(event)->text()))
-        revealWebUpdateTab();
-    return false;
 }
 
 } // namespace dialogs

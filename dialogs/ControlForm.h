@@ -47,10 +47,11 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildButtons();
+    // The About box, modal over the dialog; the focus goes back to OK.
+    void showAbout();
     void buildWorldPage();
     void buildZorelPage();
     void buildMessagePage();
@@ -71,8 +72,6 @@ private:
     void restoreDefaults(stats::SettingIndex first, stats::SettingIndex last);
     void revealWebUpdateTab();
     void saveFtpFields();
-    // The control that gets a typed character first.
-    const QObject* keyReceiver() const;
 
     QTabWidget* PageControl1;
     QWidget* TabSheet1;

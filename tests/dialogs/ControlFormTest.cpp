@@ -21,6 +21,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -501,6 +502,25 @@ TEST_F(ControlFormTest, browserButtonsAndTheLinkOpenOnlyWebAddresses)
                                           QStringLiteral("https://example.org/news"), stats::WebSiteHost}));
     EXPECT_EQ(browser.opened, (QList<QUrl>{QUrl(QStringLiteral("https://example.org/news")),
                                            QUrl(QStringLiteral("http://") + stats::WebSiteHost)}));
+}
+
+TEST_F(ControlFormTest, aboutButtonShowsTheAboutBoxModallyAndGivesTheFocusBackToOk)
+{
+    open();
+    QString shownTitle;
+    bool modal = false;
+    QTimer::singleShot(0, [&] {
+        QWidget* box = QApplication::activeModalWidget();
+        ASSERT_NE(box, nullptr);
+        shownTitle = box->windowTitle();
+        modal = box->isModal() && box->parentWidget() == form.get();
+        static_cast<QDialog*>(box)->accept();
+    });
+    clickThroughWindow(the("Button1"));
+    EXPECT_EQ(shownTitle, QStringLiteral("About..."));
+    EXPECT_TRUE(modal);
+    // The offscreen platform activates no window again after a modal one; the dialog's focus is where it goes.
+    EXPECT_EQ(form->focusWidget(), the("OKButton"));
 }
 
 } // namespace
