@@ -1,9 +1,9 @@
 #pragma once
 
+#include "CurlSupport.h"
+
 #include <QByteArray>
 #include <QString>
-
-#include <curl/curl.h>
 
 #include <atomic>
 #include <chrono>
@@ -53,14 +53,9 @@ public:
     void Abort();
 
 private:
-    struct MultiDeleter {
-        void operator()(CURLM* multi) const { curl_multi_cleanup(multi); }
-    };
-
     void configure(CURL* easy, HttpExchange& exchange, curl_slist* headers) const;
-    CURLcode perform(CURL* easy);
 
-    std::unique_ptr<CURLM, MultiDeleter> m_multi;
+    curl::MultiHandle m_multi;
     std::atomic<bool> m_aborted = false;
     QString m_url;
     QString m_proxy;
