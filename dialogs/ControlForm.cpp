@@ -274,6 +274,7 @@ void TControlForm::buildFtpGroup()
     FTPPasswordEdit = new QLineEdit(ftpbox);
     FTPPasswordEdit->setObjectName(QStringLiteral("FTPPasswordEdit"));
     FTPPasswordEdit->setEchoMode(QLineEdit::Password);
+    // A "*" for each character typed, whatever the style would draw.
     FTPPasswordEdit->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));
     FTPPasswordEdit->setGeometry(88, 88, 121, 22);
     ftpCaption(QStringLiteral("Password"), 88);

@@ -24,6 +24,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
+#include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -145,6 +146,7 @@ TEST_F(ControlFormTest, freshDialogShowsTheFilmPageWithTheWebUpdateTabHiddenAndT
         EXPECT_FALSE(the(QString::fromLatin1(name))->isEnabled()) << name;
     auto* password = the<QLineEdit>(QStringLiteral("FTPPasswordEdit"));
     EXPECT_EQ(password->echoMode(), QLineEdit::Password);
+    EXPECT_EQ(password->style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter, nullptr, password), '*');
     EXPECT_TRUE(password->text().isEmpty());
 
     // Pixels, at any screen resolution.
