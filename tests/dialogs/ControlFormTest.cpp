@@ -640,8 +640,9 @@ TEST_F(ControlFormWebUpdateToolsTest, uploadStoresTheExportedFileAndSaysSoBefore
     ASSERT_TRUE(uploadEnded());
 
     EXPECT_EQ(boxes.texts, QStringList{QStringLiteral("Done with ftp.")});
-    EXPECT_EQ(contentOf(server.home() + QStringLiteral("/pub/stats/stats.txt")),
-              contentOf(exportedPath(QStringLiteral("stats.txt"))));
+    const QByteArray stored = contentOf(server.home() + QStringLiteral("/pub/stats/stats.txt"));
+    EXPECT_EQ(stored, contentOf(exportedPath(QStringLiteral("stats.txt"))));
+    EXPECT_FALSE(stored.contains("After the export"));
     ASSERT_FALSE(whileDoneShows.isEmpty());
     EXPECT_EQ(whileDoneShows.last().command, QStringLiteral("STOR"));
     EXPECT_EQ(server.commands().last().command, QStringLiteral("QUIT"));

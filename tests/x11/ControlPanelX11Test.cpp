@@ -16,7 +16,7 @@
 namespace {
 
 const QString kDialogTitle = QStringLiteral("ZOREL Film Stats - Control Panel");
-// The program's message boxes bear its title, which in settings mode is the one the system saw on Windows.
+// The program's message boxes bear the application title that settings mode gives it.
 const QString kProgramTitle = QStringLiteral("SCRNSAVE:Zorel Film Stat");
 
 platform::SettingsFile parsed(const QString& path)
