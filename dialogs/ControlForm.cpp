@@ -7,6 +7,8 @@
 #include "controls/KeyPreview.h"
 #include "controls/MaskedEdit.h"
 #include "controls/QenHotLabel.h"
+#include "netupdate/FtpUpload.h"
+#include "netupdate/StatsFileExport.h"
 #include "platform/Application.h"
 #include "platform/Service.h"
 #include "platform/WebBrowser.h"
@@ -17,6 +19,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QTabBar>
@@ -62,6 +65,7 @@ const std::array<SettingEditBinding, stats::SettingCount> kSettingEditBindings =
 // The four captions fit the tab row without scroll buttons.
 const QString kTabStyle = QStringLiteral("QTabBar::tab { padding: 3px 6px; }");
 const QString kInvalidNumber = QStringLiteral("Please type in a valid number.");
+const QString kUploadDone = QStringLiteral("Done with ftp.");
 // MS Sans Serif of the masked edits.
 constexpr int kMaskedEditFontHeight = 13;
 // Arial 9 pt of the captioned restore buttons.
@@ -270,9 +274,13 @@ void TControlForm::buildFtpGroup()
     FTPPasswordEdit = new QLineEdit(ftpbox);
     FTPPasswordEdit->setObjectName(QStringLiteral("FTPPasswordEdit"));
     FTPPasswordEdit->setEchoMode(QLineEdit::Password);
+    // A "*" for each character typed, whatever the style would draw.
+    FTPPasswordEdit->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));
     FTPPasswordEdit->setGeometry(88, 88, 121, 22);
     ftpCaption(QStringLiteral("Password"), 88);
     FTPDirEdit = ftpEdit(QStringLiteral("FTPDirEdit"), QStringLiteral("FTP Dir"), 112);
+    connect(ExportButton, &QToolButton::clicked, this, &TControlForm::exportStatsFile);
+    connect(UploadButton, &QToolButton::clicked, this, &TControlForm::uploadStatsFile);
 }
 
 void TControlForm::buildOptions()
@@ -380,9 +388,16 @@ void TControlForm::Apply()
         stored.AutoWebUpdate = AutoCheckBox->isChecked() ? 1 : 0;
         stored.DisplayImages = DisplayImageBox->isChecked() ? 1 : 0;
         stored.AllowMsgUpdate = AllowMsgCheck->isChecked() ? 1 : 0;
-        for (int index = 0; index < stats::SettingCount; ++index)
-            stored.SettingValues[index] = SettingEdits[index]->displayedText();
+        stored.SettingValues = displayedTexts();
     });
+}
+
+stats::SettingTable TControlForm::displayedTexts() const
+{
+    stats::SettingTable texts;
+    for (int index = 0; index < stats::SettingCount; ++index)
+        texts[index] = SettingEdits[index]->displayedText();
+    return texts;
 }
 
 // Only the edits change; the store takes them when the user applies.
@@ -409,8 +424,77 @@ void TControlForm::saveFtpFields()
     });
 }
 
+void TControlForm::exportStatsFile()
+{
+    try {
+        if (m_exporter.exportTexts(this, displayedTexts()))
+            ftpbox->setEnabled(true);
+    } catch (const netupdate::ExportError& error) {
+        showMessage(error.text(), true);
+    }
+}
+
+void TControlForm::uploadStatsFile()
+{
+    auto* upload = new netupdate::FtpUpload(uploadRequest(), this);
+    m_upload = upload;
+    // Queued, so that a message box's event loop never runs inside one of the upload's own events, where
+    // the deleteLater of its end could take effect under it.
+    connect(upload, &netupdate::FtpUpload::uploaded, this, &TControlForm::uploaded, Qt::QueuedConnection);
+    connect(upload, &netupdate::FtpUpload::failed, this, &TControlForm::uploadFailed, Qt::QueuedConnection);
+    connect(upload, &netupdate::FtpUpload::finished, this, [this, upload] {
+        setUploadBusy(false);
+        upload->deleteLater();
+    });
+    setUploadBusy(true);
+    upload->start();
+}
+
+netupdate::FtpUploadRequest TControlForm::uploadRequest() const
+{
+    return {FtpHostEdit->displayedText(), FtpPortEdit->displayedText(), FtpUserIDEdit->displayedText(),
+            FTPPasswordEdit->text(),      FTPDirEdit->displayedText(),  m_exporter.path()};
+}
+
+// The session stays open while people read that the file arrived; QUIT follows their OK. A dialog that has
+// closed shows nothing more of its upload.
+void TControlForm::uploaded()
+{
+    if (isVisible())
+        showMessage(kUploadDone, false);
+    if (m_upload)
+        m_upload->closeSession();
+}
+
+void TControlForm::uploadFailed(const QString& text)
+{
+    if (isVisible())
+        showMessage(text, true);
+}
+
+void TControlForm::setUploadBusy(bool busy)
+{
+    UploadButton->setEnabled(!busy);
+    if (busy)
+        setCursor(Qt::BusyCursor);
+    else
+        unsetCursor();
+}
+
+void TControlForm::showMessage(const QString& text, bool error)
+{
+    QMessageBox box(error ? QMessageBox::Critical : QMessageBox::NoIcon,
+                    platform::service<platform::Application>().title(), text, QMessageBox::Ok, this);
+    // A server's reply is shown as the server sent it, never as markup.
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
+}
+
 void TControlForm::done(int result)
 {
+    // The upload ends with its thread when the dialog is freed at the latest.
+    if (m_upload)
+        m_upload->abort();
     saveFtpFields();
     QDialog::done(result);
 }

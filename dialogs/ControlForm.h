@@ -1,8 +1,10 @@
 #pragma once
 
+#include "StatsFileExporter.h"
 #include "stats/SettingsStore.h"
 
 #include <QDialog>
+#include <QPointer>
 
 #include <array>
 
@@ -22,6 +24,11 @@ class MaskedEdit;
 class TQenHotLabel;
 } // namespace controls
 
+namespace netupdate {
+class FtpUpload;
+struct FtpUploadRequest;
+} // namespace netupdate
+
 namespace dialogs {
 
 // The settings dialog, "ZOREL Film Stats - Control Panel". It edits the eleven settings, the three options
@@ -29,7 +36,8 @@ namespace dialogs {
 //
 // The options and the settings reach the store only through Apply (the Apply and OK buttons); the FTP
 // fields whenever the dialog closes, whichever way. The FTP password never reaches the store. A fourth tab,
-// "Web Update", stays hidden until the hidden word is typed anywhere in the dialog.
+// "Web Update", stays hidden until the hidden word is typed anywhere in the dialog; it writes the statistics
+// file from the edits and uploads it by FTP.
 class TControlForm final : public QDialog {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(TControlForm)
@@ -42,7 +50,7 @@ public:
     // Copies the options and the eleven edits into the store, each text exactly as its edit shows it.
     void Apply();
 
-    // Every way of closing ends here: OK, Cancel, Esc and the close box.
+    // Every way of closing ends here: OK, Cancel, Esc and the close box. An upload under way is aborted.
     void done(int result) override;
 
 protected:
@@ -72,6 +80,19 @@ private:
     void restoreDefaults(stats::SettingIndex first, stats::SettingIndex last);
     void revealWebUpdateTab();
     void saveFtpFields();
+    // The eleven texts as the edits show them, applied or not.
+    stats::SettingTable displayedTexts() const;
+
+    // BitBtn2: writes the statistics file where the user says; the first file written unlocks the FTP group.
+    void exportStatsFile();
+    // BitBtn5: sends the file of the last export with the FTP group's texts, off the user-interface thread.
+    void uploadStatsFile();
+    netupdate::FtpUploadRequest uploadRequest() const;
+    void uploaded();
+    void uploadFailed(const QString& text);
+    void setUploadBusy(bool busy);
+    // The dialogs' message box under the application's title, the text shown as it is.
+    void showMessage(const QString& text, bool error);
 
     QTabWidget* PageControl1;
     QWidget* TabSheet1;
@@ -106,6 +127,9 @@ private:
 
     // The edit of each setting, by SettingIndex: the only link between the edits and the store.
     std::array<controls::MaskedEdit*, stats::SettingCount> SettingEdits{};
+
+    StatsFileExporter m_exporter;
+    QPointer<netupdate::FtpUpload> m_upload;
 };
 
 } // namespace dialogs

@@ -2,11 +2,15 @@
 #include "controls/MaskedEdit.h"
 #include "controls/QenHotLabel.h"
 #include "dialogs/TypedKeys.h"
+#include "netupdate/StatsFile.h"
 #include "platform/Service.h"
 #include "platform/fakes/FakeRegistry.h"
+#include "platform/fakes/FakeSaveFileDialog.h"
 #include "platform/fakes/FakeSystem.h"
 #include "platform/fakes/FakeWebBrowser.h"
 #include "stats/SettingsStore.h"
+#include "tests/netupdate/FtpTestSupport.h"
+#include "tests/netupdate/TestServers.h"
 #include "tests/support/FindControl.h"
 #include "tests/support/MessageBoxAnswerer.h"
 #include "tests/support/TestEnvironment.h"
@@ -14,12 +18,16 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
+#include <QElapsedTimer>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
+#include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -29,6 +37,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 using controls::MaskedEdit;
@@ -137,6 +146,7 @@ TEST_F(ControlFormTest, freshDialogShowsTheFilmPageWithTheWebUpdateTabHiddenAndT
         EXPECT_FALSE(the(QString::fromLatin1(name))->isEnabled()) << name;
     auto* password = the<QLineEdit>(QStringLiteral("FTPPasswordEdit"));
     EXPECT_EQ(password->echoMode(), QLineEdit::Password);
+    EXPECT_EQ(password->style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter, nullptr, password), '*');
     EXPECT_TRUE(password->text().isEmpty());
 
     // Pixels, at any screen resolution.
@@ -519,8 +529,185 @@ TEST_F(ControlFormTest, aboutButtonShowsTheAboutBoxModallyAndGivesTheFocusBackTo
     clickThroughWindow(the("Button1"));
     EXPECT_EQ(shownTitle, QStringLiteral("About..."));
     EXPECT_TRUE(modal);
-    // The offscreen platform activates no window again after a modal one; the dialog's focus is where it goes.
+    // The offscreen platform activates no window again after a modal one; the dialog's focus is where it
+    // goes.
     EXPECT_EQ(form->focusWidget(), the("OKButton"));
+}
+
+// The two tools of the Web Update tab against a real FTP server: the statistics file written from the edits,
+// and its upload.
+class ControlFormWebUpdateToolsTest : public ControlFormTest {
+protected:
+    TControlForm& openWebUpdateTab()
+    {
+        open();
+        revealWebUpdateTab();
+        return *form;
+    }
+
+    QString exportedPath(const QString& name) const { return QDir(folder.path()).filePath(name); }
+
+    // The save dialog gives `chosen`, or is cancelled when it is nothing.
+    void exportTo(const std::optional<QString>& chosen)
+    {
+        saveDialog.answer = chosen;
+        clickThroughWindow(the("BitBtn2"));
+    }
+
+    void fillFtpGroup(const TestFtpServer& server, const QString& password, const QString& directory) const
+    {
+        const FtpServerOptions account;
+        retype(edit("FtpHostEdit"), QStringLiteral("127.0.0.1"));
+        retype(edit("FtpPortEdit"), QString::number(server.port()));
+        retype(edit("FtpUserIDEdit"), account.user);
+        retype(the<QLineEdit>(QStringLiteral("FTPPasswordEdit")), password);
+        retype(edit("FTPDirEdit"), directory);
+    }
+
+    bool uploadEnded() const
+    {
+        return QTest::qWaitFor([this] { return the("BitBtn5")->isEnabled(); }, 20'000);
+    }
+
+    QTemporaryDir folder;
+    platform::FakeSaveFileDialog saveDialog;
+    platform::ScopedService<platform::SaveFileDialog> useSaveDialog{saveDialog};
+};
+
+TEST_F(ControlFormWebUpdateToolsTest, exportWritesWhatTheEditsShowAndUnlocksTheFtpGroupButNotTheStore)
+{
+    openWebUpdateTab();
+    const QString typed = QStringLiteral("Typed, not applied");
+    retype(edit("ScreenSaverMsg"), typed);
+    stats::SettingTable shown;
+    for (int index = 0; index < stats::SettingCount; ++index)
+        shown[index] = stats::BuiltInDefault(index);
+    shown[stats::ScreenSaverMsg] = typed;
+    showPageOf(the("BitBtn2"));
+    exportTo(exportedPath(QStringLiteral("stats.txt")));
+
+    EXPECT_EQ(contentOf(exportedPath(QStringLiteral("stats.txt"))), netupdate::StatsFileText(shown));
+    EXPECT_TRUE(the("ftpbox")->isEnabled());
+    for (QWidget* inside : the("ftpbox")->findChildren<QWidget*>())
+        EXPECT_TRUE(inside->isEnabled()) << inside->objectName().toStdString();
+    clickThroughWindow(the("CancelButton"));
+    EXPECT_EQ(SettingsStore::instance().settingValue(stats::ScreenSaverMsg),
+              stats::BuiltInDefault(stats::ScreenSaverMsg));
+}
+
+struct UnwrittenExportCase {
+    const char* name;
+    std::optional<QString> chosen;
+    QStringList boxes;
+};
+
+TEST_F(ControlFormWebUpdateToolsTest, anExportThatWritesNothingLeavesTheFtpGroupDisabled)
+{
+    const QString unwritable = exportedPath(QStringLiteral("missing/stats.txt"));
+    const std::vector<UnwrittenExportCase> cases = {
+        {"cancelled", std::nullopt, {}},
+        {"folder missing",
+         unwritable,
+         {QStringLiteral("Cannot create file \"%1\". No such file or directory").arg(unwritable)}},
+    };
+    for (const UnwrittenExportCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        openWebUpdateTab();
+        MessageBoxAnswerer boxes;
+        exportTo(c.chosen);
+        EXPECT_EQ(boxes.texts, c.boxes);
+        EXPECT_TRUE(form->isVisible());
+        EXPECT_FALSE(the("ftpbox")->isEnabled());
+        EXPECT_EQ(QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+    }
+}
+
+TEST_F(ControlFormWebUpdateToolsTest, uploadStoresTheExportedFileAndSaysSoBeforeTheSessionEnds)
+{
+    TestFtpServer server;
+    ASSERT_TRUE(QDir(server.home()).mkpath(QStringLiteral("pub/stats")));
+    openWebUpdateTab();
+    exportTo(exportedPath(QStringLiteral("stats.txt")));
+    fillFtpGroup(server, FtpServerOptions().password, QStringLiteral("/pub//stats/"));
+    // Edits made after the export are not in the file sent.
+    retype(edit("UpdateMsg"), QStringLiteral("After the export"));
+    QList<FtpCommand> whileDoneShows;
+    MessageBoxAnswerer boxes([&] { whileDoneShows = server.commands(); });
+
+    clickThroughWindow(the("BitBtn5"));
+    EXPECT_FALSE(the("BitBtn5")->isEnabled());
+    EXPECT_EQ(form->cursor().shape(), Qt::BusyCursor);
+    ASSERT_TRUE(uploadEnded());
+
+    EXPECT_EQ(boxes.texts, QStringList{QStringLiteral("Done with ftp.")});
+    const QByteArray stored = contentOf(server.home() + QStringLiteral("/pub/stats/stats.txt"));
+    EXPECT_EQ(stored, contentOf(exportedPath(QStringLiteral("stats.txt"))));
+    EXPECT_FALSE(stored.contains("After the export"));
+    ASSERT_FALSE(whileDoneShows.isEmpty());
+    EXPECT_EQ(whileDoneShows.last().command, QStringLiteral("STOR"));
+    EXPECT_EQ(server.commands().last().command, QStringLiteral("QUIT"));
+    EXPECT_EQ(form->cursor().shape(), Qt::ArrowCursor);
+    EXPECT_TRUE(form->isVisible());
+}
+
+struct UploadFailureCase {
+    const char* name;
+    QString password;
+    QString port; // the server's when empty
+    QString failure;
+};
+
+TEST_F(ControlFormWebUpdateToolsTest, aFailedUploadShowsItsTextAndTheDialogKeepsItsState)
+{
+    const std::vector<UploadFailureCase> cases = {
+        {"refused login", QStringLiteral("wrong"), {}, QStringLiteral("530 Authentication failed.")},
+        {"port that is no number", FtpServerOptions().password, QStringLiteral("21x"),
+         QStringLiteral("'21x' is not a valid integer value")},
+    };
+    TestFtpServer server;
+    openWebUpdateTab();
+    exportTo(exportedPath(QStringLiteral("webstats.txt")));
+    for (const UploadFailureCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        fillFtpGroup(server, c.password, QString());
+        if (!c.port.isEmpty())
+            retype(edit("FtpPortEdit"), c.port);
+        MessageBoxAnswerer boxes;
+        clickThroughWindow(the("BitBtn5"));
+        ASSERT_TRUE(uploadEnded());
+        ASSERT_TRUE(QTest::qWaitFor([&boxes] { return !boxes.texts.isEmpty(); }));
+
+        EXPECT_EQ(boxes.texts, QStringList{c.failure});
+        EXPECT_TRUE(form->isVisible());
+        EXPECT_TRUE(the("ftpbox")->isEnabled());
+        EXPECT_EQ(the<QLineEdit>(QStringLiteral("FTPPasswordEdit"))->text(), c.password);
+        EXPECT_EQ(edit("FtpUserIDEdit")->displayedText(), FtpServerOptions().user);
+        EXPECT_FALSE(QFile::exists(server.home() + QStringLiteral("/webstats.txt")));
+    }
+}
+
+TEST_F(ControlFormWebUpdateToolsTest, closingTheDialogDuringAnUploadEndsItAtOnceWithoutAMessage)
+{
+    FtpServerOptions stalling;
+    stalling.muted = {QStringLiteral("CWD")};
+    TestFtpServer server(stalling);
+    openWebUpdateTab();
+    exportTo(exportedPath(QStringLiteral("webstats.txt")));
+    fillFtpGroup(server, stalling.password, QStringLiteral("pub"));
+    MessageBoxAnswerer boxes;
+    clickThroughWindow(the("BitBtn5"));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&server] { return namesOf(server.commands()).contains(QStringLiteral("CWD")); }, 20'000));
+
+    QElapsedTimer elapsed;
+    elapsed.start();
+    clickThroughWindow(the("CancelButton"));
+    QTest::qWait(100);
+    form.reset();
+
+    EXPECT_LT(elapsed.elapsed(), 10'000);
+    EXPECT_EQ(boxes.texts, QStringList());
+    EXPECT_FALSE(namesOf(server.commands()).contains(QStringLiteral("STOR")));
 }
 
 } // namespace

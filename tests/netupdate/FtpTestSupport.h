@@ -3,6 +3,8 @@
 #include "TestServers.h"
 #include "netupdate/FtpRequest.h"
 
+#include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -55,4 +57,19 @@ inline QStringList namesOf(const QList<FtpCommand>& commands)
     for (const FtpCommand& command : commands)
         names.append(command.command);
     return names;
+}
+
+// The files under these folders whose bytes hold the secret.
+inline QStringList filesHolding(const QByteArray& secret, const QStringList& folders)
+{
+    QStringList holders;
+    for (const QString& folder : folders) {
+        QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            if (contentOf(path).contains(secret))
+                holders.append(path);
+        }
+    }
+    return holders;
 }

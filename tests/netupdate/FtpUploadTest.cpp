@@ -7,7 +7,6 @@
 
 #include <QDeadlineTimer>
 #include <QDir>
-#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QTemporaryFile>
 #include <QTest>
@@ -94,20 +93,6 @@ private:
     int m_savedOut = -1;
     int m_savedError = -1;
 };
-
-QStringList filesHolding(const QByteArray& secret, const QStringList& folders)
-{
-    QStringList holders;
-    for (const QString& folder : folders) {
-        QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            const QString path = it.next();
-            if (contentOf(path).contains(secret))
-                holders.append(path);
-        }
-    }
-    return holders;
-}
 
 TEST(FtpUploadTest, reportsTheStoredFileWhileTheSessionIsOpenAndSendsQuitOnlyWhenTold)
 {

@@ -8,10 +8,14 @@
 #include <QStringList>
 #include <QTimer>
 
+#include <functional>
+
 // Answers every message box that opens while it lives by clicking its OK button, and keeps their texts.
+// `whileShown` runs with each box before it is answered.
 class MessageBoxAnswerer final {
 public:
-    MessageBoxAnswerer()
+    explicit MessageBoxAnswerer(std::function<void()> whileShown = {})
+        : m_whileShown(std::move(whileShown))
     {
         QObject::connect(&m_timer, &QTimer::timeout, [this] { answer(); });
         m_timer.start(5);
@@ -28,8 +32,11 @@ private:
         if (!box || !box->isVisible())
             return;
         texts.append(box->text());
+        if (m_whileShown)
+            m_whileShown();
         clickThroughWindow(box->button(QMessageBox::Ok));
     }
 
+    std::function<void()> m_whileShown;
     QTimer m_timer;
 };

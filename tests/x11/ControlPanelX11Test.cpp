@@ -2,9 +2,12 @@
 #include "platform/FlockMutex.h"
 #include "platform/SettingsFile.h"
 #include "stats/SettingsStore.h"
+#include "tests/netupdate/FtpTestSupport.h"
+#include "tests/netupdate/TestServers.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
 
@@ -13,6 +16,8 @@
 namespace {
 
 const QString kDialogTitle = QStringLiteral("ZOREL Film Stats - Control Panel");
+// The program's message boxes bear the application title that settings mode gives it.
+const QString kProgramTitle = QStringLiteral("SCRNSAVE:Zorel Film Stat");
 
 platform::SettingsFile parsed(const QString& path)
 {
@@ -24,20 +29,39 @@ platform::SettingsFile parsed(const QString& path)
 class ControlPanelX11Test : public X11ProgramTest {
 protected:
     // Waits for the dialog and gives it the keyboard; its OK button has the focus then.
-    void waitForDialog()
+    void waitForDialog() { ASSERT_TRUE(focusWindow(kDialogTitle, {})) << "no settings dialog appeared"; }
+
+    // Waits for a shown window with this title and gives it the keyboard; false when none came.
+    bool focusWindow(const QString& title, const QStringList& options = {QStringLiteral("--onlyvisible")})
     {
         QString window;
-        ASSERT_TRUE(QTest::qWaitFor(
+        const bool found = QTest::qWaitFor(
             [&] {
-                window =
-                    xdotool({QStringLiteral("search"), QStringLiteral("--name"), kDialogTitle}).trimmed();
+                window = xdotool(QStringList{QStringLiteral("search")} + options +
+                                 QStringList{QStringLiteral("--name"),
+                                             QLatin1Char('^') + title + QLatin1Char('$')})
+                             .section(QLatin1Char('\n'), 0, 0)
+                             .trimmed();
                 return !window.isEmpty();
             },
-            15000))
-            << "no settings dialog appeared";
-        xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), window});
-        // Let the dialog take the focus it was given.
-        QThread::msleep(300);
+            15000);
+        if (found) {
+            xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), window});
+            // Let the window take the focus it was given.
+            QThread::msleep(300);
+        }
+        return found;
+    }
+
+    void type(const QString& text)
+    {
+        xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), text});
+    }
+
+    void keys(const QString& name, int times)
+    {
+        for (int i = 0; i < times; ++i)
+            key(name);
     }
 
     void expectNormalEnd()
@@ -107,6 +131,55 @@ TEST_F(ControlPanelX11Test, secondInstanceWaitsForTheFirstThenShowsTheDialog)
     key(QStringLiteral("Escape"));
     expectNormalEnd();
     EXPECT_TRUE(settingsWritten());
+}
+
+TEST_F(ControlPanelX11Test, exportThenUploadAsAUserWouldAndThePasswordIsLeftNowhere)
+{
+    TestFtpServer server;
+    const FtpServerOptions account;
+    QTemporaryDir home;
+    QProcessEnvironment environment = saver.process().processEnvironment();
+    environment.insert(QStringLiteral("HOME"), home.path());
+    saver.process().setProcessEnvironment(environment);
+    saver.process().setProcessChannelMode(QProcess::SeparateChannels);
+    saver.start({QStringLiteral("/c")});
+    waitForDialog();
+    type(QStringLiteral("reroridiz"));
+    // From OK past the other buttons, the tab row and the tab's three edits and restore button to the
+    // export button.
+    keys(QStringLiteral("Tab"), 10);
+    key(QStringLiteral("space"));
+    ASSERT_TRUE(focusWindow(QStringLiteral("Save As"))) << "no save dialog appeared";
+    // It proposes "webstats" in the home folder, there being no desktop folder.
+    key(QStringLiteral("Return"));
+    const QString exported = home.filePath(QStringLiteral("webstats.txt"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(exported); }, 10000)) << "nothing exported";
+
+    ASSERT_TRUE(focusWindow(kDialogTitle, {}));
+    // The focus is back on the export button; the now enabled upload button comes next, then the edits.
+    keys(QStringLiteral("Tab"), 2);
+    type(QStringLiteral("127.0.0.1\t") + QString::number(server.port()) + QStringLiteral("\t") +
+         account.user + QStringLiteral("\t") + account.password + QStringLiteral("\t"));
+    keys(QStringLiteral("shift+Tab"), 5);
+    key(QStringLiteral("space"));
+    ASSERT_TRUE(focusWindow(kProgramTitle)) << "no message after the upload";
+    const QList<FtpCommand> whileDoneShows = server.commands();
+    key(QStringLiteral("Return"));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return namesOf(server.commands()).contains(QStringLiteral("QUIT")); }, 10000));
+    ASSERT_TRUE(focusWindow(kDialogTitle, {}));
+    key(QStringLiteral("Escape"));
+    expectNormalEnd();
+
+    ASSERT_FALSE(whileDoneShows.isEmpty());
+    EXPECT_EQ(whileDoneShows.last().command, QStringLiteral("STOR"));
+    EXPECT_EQ(contentOf(server.home() + QStringLiteral("/webstats.txt")), contentOf(exported));
+    EXPECT_EQ(parsed(xdg.userRegistryFile()).value(stats::FtpKey, QStringLiteral("FtpUserID")), account.user);
+    const QByteArray password = account.password.toUtf8();
+    EXPECT_EQ(filesHolding(password, {xdg.configHome(), xdg.configDir(), xdg.runtimeDir(), home.path()}),
+              QStringList());
+    EXPECT_FALSE(saver.process().readAllStandardOutput().contains(password));
+    EXPECT_FALSE(saver.process().readAllStandardError().contains(password));
 }
 
 } // namespace
