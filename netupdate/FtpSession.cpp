@@ -151,6 +151,19 @@ void configure(CURL* easy, CURLU* url, const FtpUploadRequest& request, const Ft
     set(easy, CURLOPT_LOW_SPEED_TIME, wholeSeconds(limits.StallTimeout));
 }
 
+// libcurl sends QUIT while the multi handle closes its cached connection, with the reply limit of the easy
+// handle added to it last; a handle added and taken out again only to carry that limit sets it. It runs
+// from the destructor, so it never throws: at worst the wait keeps the stall limit.
+void limitQuitWait(CURLM* multi, std::chrono::milliseconds limit)
+{
+    const curl::EasyHandle carrier(curl_easy_init());
+    if (!carrier || curl_easy_setopt(carrier.get(), CURLOPT_NOSIGNAL, 1L) != CURLE_OK ||
+        curl_easy_setopt(carrier.get(), CURLOPT_SERVER_RESPONSE_TIMEOUT, wholeSeconds(limit)) != CURLE_OK)
+        return;
+    if (curl_multi_add_handle(multi, carrier.get()) == CURLM_OK)
+        curl_multi_remove_handle(multi, carrier.get());
+}
+
 } // namespace
 
 FtpSession::FtpSession(const FtpLimits& limits)
@@ -207,6 +220,8 @@ void FtpSession::Close()
     }
     // Sends QUIT on the connection the multi handle's cache still holds; outside the lock, so that Abort()
     // never waits for the server.
+    if (closing)
+        limitQuitWait(closing.get(), m_limits.QuitTimeout);
     closing.reset();
 }
 

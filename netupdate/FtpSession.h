@@ -16,6 +16,8 @@ struct FtpLimits {
     std::chrono::milliseconds ConnectTimeout{15'000};
     // For each reply, for the server's connection back for the data, and for the data to move.
     std::chrono::milliseconds StallTimeout{60'000};
+    // For the reply to QUIT, which nobody reads: a server that never gives it must not hold up the close.
+    std::chrono::milliseconds QuitTimeout{3'000};
 };
 
 // One FTP session for one upload, on libcurl. Upload() connects, logs in (USER, and PASS when the server
@@ -36,7 +38,7 @@ public:
     // server when the request itself is at fault: the port, a control character in a text, a host name
     // that cannot be one, a local file that cannot be opened.
     void Upload(const FtpUploadRequest& request);
-    // Ends a session left open with QUIT, waiting for the reply up to the stall limit. The reply itself is
+    // Ends a session left open with QUIT, waiting for the reply up to the QUIT limit. The reply itself is
     // not examined: libcurl sends QUIT while it cleans up, and reports nothing then. Call it on the thread
     // of Upload(); the session cannot upload again afterwards.
     void Close();

@@ -284,7 +284,7 @@ TEST(FtpSessionTest, closeGivesUpOnAServerThatNeverAnswersQuit)
     options.muted = {QStringLiteral("QUIT")};
     TestFtpServer server(options);
     const ExportedFile file;
-    FtpSession session(kShortLimits);
+    FtpSession session; // the default limits: only the QUIT limit can end the wait soon
     session.Upload(uploadRequest(server, QString(), file.path()));
 
     QElapsedTimer elapsed;
