@@ -128,24 +128,31 @@ QString curlProxyOf(QString proxy)
     return QStringLiteral("http://") + proxy;
 }
 
-std::optional<QString> socketErrorText(long code)
+int osErrorOf(CURL* easy)
 {
-    for (const SocketError& known : kSocketErrors) {
-        if (known.code == code)
-            return QStringLiteral("%1 (Error #%2)").arg(QLatin1String(known.text)).arg(known.number);
-    }
-    return std::nullopt;
+    long code = 0;
+    curl_easy_getinfo(easy, CURLINFO_OS_ERRNO, &code);
+    return static_cast<int>(code);
 }
 
 QString connectFailureText(CURL* easy, const HttpExchange& exchange)
 {
-    long code = 0;
-    curl_easy_getinfo(easy, CURLINFO_OS_ERRNO, &code);
-    if (const auto known = socketErrorText(code))
+    const int code = osErrorOf(easy);
+    if (const auto known = SocketErrorText(code))
         return *known;
     // Failures such as running out of sockets, before any connection attempt.
-    return kCantConnect +
-           (code != 0 ? qt_error_string(static_cast<int>(code)) : QString::fromUtf8(exchange.curlText));
+    return kCantConnect + (code != 0 ? qt_error_string(code) : QString::fromUtf8(exchange.curlText));
+}
+
+QString curlErrorText(CURLcode code, const HttpExchange& exchange)
+{
+    return QString::fromUtf8(exchange.curlText[0] != '\0' ? exchange.curlText : curl_easy_strerror(code));
+}
+
+// A connection the server reset or broke off while the request or the answer was under way.
+QString transferFailureText(CURLcode code, CURL* easy, const HttpExchange& exchange)
+{
+    return SocketErrorText(osErrorOf(easy)).value_or(curlErrorText(code, exchange));
 }
 
 QString timeoutText(CURL* easy)
@@ -153,7 +160,7 @@ QString timeoutText(CURL* easy)
     curl_off_t connectedAfter = 0;
     curl_easy_getinfo(easy, CURLINFO_CONNECT_TIME_T, &connectedAfter);
     if (connectedAfter == 0)
-        return *socketErrorText(ETIMEDOUT);
+        return *SocketErrorText(ETIMEDOUT);
     return QStringLiteral("The server did not complete its answer in time");
 }
 
@@ -169,6 +176,9 @@ QString failureText(CURLcode code, CURL* easy, const HttpExchange& exchange)
         return connectFailureText(easy, exchange);
     case CURLE_OPERATION_TIMEDOUT:
         return timeoutText(easy);
+    case CURLE_SEND_ERROR:
+    case CURLE_RECV_ERROR:
+        return transferFailureText(code, easy, exchange);
     case CURLE_UNSUPPORTED_PROTOCOL:
         return QStringLiteral("Only http and https addresses can be fetched");
     case CURLE_PARTIAL_FILE:
@@ -178,7 +188,7 @@ QString failureText(CURLcode code, CURL* easy, const HttpExchange& exchange)
     default:
         break;
     }
-    return QString::fromUtf8(exchange.curlText[0] != '\0' ? exchange.curlText : curl_easy_strerror(code));
+    return curlErrorText(code, exchange);
 }
 
 QString refusedOptionText(CURLoption option, CURLcode code)
@@ -207,6 +217,15 @@ HeaderList requestHeaders()
 }
 
 } // namespace
+
+std::optional<QString> SocketErrorText(int osError)
+{
+    for (const SocketError& known : kSocketErrors) {
+        if (known.code == osError)
+            return QStringLiteral("%1 (Error #%2)").arg(QLatin1String(known.text)).arg(known.number);
+    }
+    return std::nullopt;
+}
 
 HttpClient::HttpClient()
 {

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace netupdate {
 
@@ -16,9 +17,13 @@ struct HttpExchange;
 
 struct TransferLimits {
     std::chrono::milliseconds ConnectTimeout{15'000};
-    std::chrono::milliseconds Timeout{60'000}; // the whole transfer, redirects included
+    std::chrono::milliseconds Timeout{60'000}; // the whole transfer, redirects included; zero: none
     qint64 MaxBodySize = 1'048'576;            // 1 MiB
 };
+
+// "Connection refused (Error #10061)": the text and the number that the Windows socket layer gives the same
+// failure, for the socket errors people meet when a server cannot be reached; nothing for other errors.
+std::optional<QString> SocketErrorText(int osError);
 
 // A synchronous HTTP/1.0 GET for one operation. Only http and https addresses are fetched, also when a
 // server redirects elsewhere. Every failure is a WebUpdateError carrying the text people see.

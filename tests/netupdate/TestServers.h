@@ -71,5 +71,17 @@ private:
     BackgroundServer m_server;
 };
 
+// A port on 127.0.0.1 where connecting times out (tests/servers/full_backlog_server.py).
+class UnansweredPort final {
+public:
+    UnansweredPort();
+
+    int port() const { return m_server.port(); }
+
+private:
+    QTemporaryDir m_dir;
+    BackgroundServer m_server;
+};
+
 // A port on 127.0.0.1 with nobody listening.
 int closedPort();
