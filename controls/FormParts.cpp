@@ -2,6 +2,7 @@
 
 #include <QLabel>
 #include <QPixmap>
+#include <QScreen>
 
 #include <algorithm>
 
@@ -27,6 +28,29 @@ QFont scaledFont(QFont font, int numerator, int denominator)
 }
 
 } // namespace
+
+QFont dialogFont()
+{
+    QFont font(QStringLiteral("Liberation Sans"));
+    font.setPixelSize(11);
+    return font;
+}
+
+void setDialogLook(QWidget& form)
+{
+    form.setFont(dialogFont());
+    fillBackground(form, ButtonFace);
+    setColour(form, QPalette::Button, ButtonFace);
+}
+
+void centreOnScreen(QWidget& window)
+{
+    const QScreen* screen = window.screen();
+    if (screen == nullptr)
+        return;
+    const QRect area = screen->geometry();
+    window.move(area.center() - QPoint(window.width() / 2, window.height() / 2));
+}
 
 void setTextColour(QWidget& widget, const QColor& colour)
 {

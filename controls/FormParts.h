@@ -12,6 +12,15 @@ class QWidget;
 // its controls are scaled.
 namespace controls {
 
+// The face of dialogs and buttons; the dialogs' pictures are drawn on it.
+inline const QColor ButtonFace(240, 240, 240);
+// The dialogs' text: their layout was measured for text 11 pixels high.
+QFont dialogFont();
+// A dialog's font and face for the form and everything on it.
+void setDialogLook(QWidget& form);
+// Places a window in the middle of its screen (the primary screen for one not yet shown).
+void centreOnScreen(QWidget& window);
+
 void setTextColour(QWidget& widget, const QColor& colour);
 // An opaque background of this colour.
 void fillBackground(QWidget& widget, const QColor& colour);
