@@ -4,6 +4,7 @@
 #include "PanelPresenter.h"
 #include "controls/DigitPanel.h"
 #include "controls/FormParts.h"
+#include "dialogs/ControlForm.h"
 #include "netupdate/WebStatThread.h"
 #include "resources/Pictures.h"
 #include "saverhost/CustomMMScreenSaver.h"
@@ -12,6 +13,8 @@
 #include <QLabel>
 #include <QShowEvent>
 #include <QTimer>
+
+#include <memory>
 
 namespace {
 
@@ -165,8 +168,13 @@ void TMainForm::ApplyStatistics()
     }
 }
 
-// The settings dialog comes with its own change; until then the settings run ends at once.
-void TMainForm::showSettingsDialog() {}
+// The settings mode's set-up handler. The dialog belongs to the application, not to this form, which stays
+// hidden; it is freed when it has closed, also when showing it fails.
+void TMainForm::showSettingsDialog()
+{
+    const auto dialog = std::make_unique<dialogs::TControlForm>();
+    dialog->exec();
+}
 
 void TMainForm::startDisplay()
 {

@@ -85,6 +85,8 @@ void MaskedEdit::setDisplayedText(const QString& text)
         setMaxLength(std::numeric_limits<int>::max());
         setText(text);
     }
+    // A long text shows from its start, as a text given to an edit does.
+    setCursorPosition(0);
 }
 
 QString MaskedEdit::leaveRefusal() const

@@ -10,8 +10,6 @@ namespace dialogs {
 
 namespace {
 
-const QColor kNavy(0, 0, 128);
-
 QLabel* centredLabel(QWidget* parent, const QString& objectName, const QRect& geometry)
 {
     auto* label = new QLabel(parent);
@@ -28,9 +26,7 @@ TUpdateMsgForm::TUpdateMsgForm(QWidget* parent)
     : QDialog(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
 {
     setObjectName(QStringLiteral("UpdateMsgForm"));
-    setWindowTitle(QStringLiteral("Announcement from The ZOREL Film Project..."));
-    setFixedSize(370, 209);
-    controls::setDialogLook(*this);
+    controls::setUpDialog(*this, QStringLiteral("Announcement from The ZOREL Film Project..."), {370, 209});
 
     OKButton = new QPushButton(QStringLiteral("OK"), this);
     OKButton->setObjectName(QStringLiteral("Button1"));
@@ -38,20 +34,15 @@ TUpdateMsgForm::TUpdateMsgForm(QWidget* parent)
     OKButton->setDefault(true);
     connect(OKButton, &QPushButton::clicked, this, &QDialog::accept);
 
-    UrlLabel = new controls::TQenHotLabel(this);
-    UrlLabel->setObjectName(QStringLiteral("UrlLabel"));
+    // Its address comes with the announcement.
+    UrlLabel = controls::webLink(this, QStringLiteral("UrlLabel"), QString(), {13, 146, 345, 13});
     UrlLabel->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    UrlLabel->setGeometry(13, 146, 345, 13);
-    QFont linkFont = controls::dialogFont();
-    linkFont.setUnderline(true);
-    UrlLabel->setFont(linkFont);
-    UrlLabel->SetFontColor(kNavy);
 
     UpdateMsgLbl = centredLabel(this, QStringLiteral("UpdateMsgLbl"), {13, 42, 345, 81});
     UpdateMsgLbl->setWordWrap(true);
 
     StatusLbl = centredLabel(this, QStringLiteral("StatusLbl"), {13, 10, 345, 13});
-    QFont bold = controls::dialogFont();
+    QFont bold = controls::sansFont(11);
     bold.setBold(true);
     StatusLbl->setFont(bold);
     StatusLbl->setText(QStringLiteral("Your configuration has been updated successfully!"));

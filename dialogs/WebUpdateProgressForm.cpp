@@ -35,9 +35,7 @@ TWebUpdateProgressForm::TWebUpdateProgressForm(const netupdate::TransferLimits& 
     , m_limits(limits)
 {
     setObjectName(QStringLiteral("WebUpdateProgressForm"));
-    setWindowTitle(QStringLiteral("Web Update In Progress..."));
-    setFixedSize(290, 87);
-    controls::setDialogLook(*this);
+    controls::setUpDialog(*this, QStringLiteral("Web Update In Progress..."), {290, 87});
 
     AbortButton = new QPushButton(QIcon(QPixmap(pictures::Abort)), QStringLiteral("Abort"), this);
     AbortButton->setObjectName(QStringLiteral("BitBtn1"));

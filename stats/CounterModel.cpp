@@ -106,7 +106,7 @@ QString CounterText(double number)
     while (digits.size() > 1 && digits.endsWith(QLatin1Char('0')))
         digits.chop(1);
     const QString sign = negative ? QStringLiteral("-") : QString();
-    const QString separator = QLocale::system().decimalPoint();
+    const QString separator = QLocale().decimalPoint();
     if (exponent >= 15 || exponent < -5) {
         const QString fraction = digits.size() > 1 ? separator + digits.mid(1) : QString();
         return sign + digits.left(1) + fraction + QLatin1Char('E') + QString::number(exponent);

@@ -84,7 +84,7 @@ std::optional<double> ParseDecimal(const QString& text, QChar regionalSeparator)
 
 std::optional<double> ParseDecimal(const QString& text)
 {
-    return ParseDecimal(text, QLocale::system().decimalPoint().front());
+    return ParseDecimal(text, QLocale().decimalPoint().front());
 }
 
 std::optional<DayNumber> ParseDate(const QString& text)

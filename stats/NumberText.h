@@ -12,7 +12,8 @@ using DayNumber = double;
 // A decimal number: blanks, optional sign, digits with at most one decimal separator, optional exponent,
 // blanks. "." is always taken as the separator, and so is the regional one given.
 std::optional<double> ParseDecimal(const QString& text, QChar regionalSeparator);
-// The same with the separator of the user's regional settings.
+// The same with the separator of the user's regional settings: Qt's default locale, the system's unless the
+// program chose another.
 std::optional<double> ParseDecimal(const QString& text);
 
 // A "mm/dd/yyyy" date; a year of one or two digits is taken in the current century, a missing year is

@@ -14,8 +14,6 @@ using platform::RegistryRoot;
 
 namespace {
 
-const QString kWebSiteHost = QStringLiteral("www.zorelfilm.org");
-
 const std::array<QString, SettingCount> kNames = {
     QStringLiteral("WorldPresentPeople"),
     QStringLiteral("WorldPresentDate"),
@@ -38,10 +36,10 @@ const std::array<QString, SettingCount> kBuiltInDefaults = {
     QStringLiteral("3,397,912,668"),
     QStringLiteral("04/01/2000"),
     QStringLiteral("25.00"),
-    QStringLiteral("Visit us on the Internet at ") + kWebSiteHost,
+    QStringLiteral("Visit us on the Internet at ") + WebSiteHost,
     QStringLiteral("The estimates are based on 1999 reported data.  Be sure to check out our Web site!"),
-    QStringLiteral("http://") + kWebSiteHost,
-    QStringLiteral("http://") + kWebSiteHost + QStringLiteral("/webstats.txt"),
+    QStringLiteral("http://") + WebSiteHost,
+    QStringLiteral("http://") + WebSiteHost + QStringLiteral("/webstats.txt"),
 };
 
 const QString kAutoWebUpdate = QStringLiteral("AutoWebUpdate");

@@ -57,6 +57,9 @@ public:
     {}
 };
 
+// The host of the project's web site, in the built-in web addresses and the settings dialog's link.
+inline const QString WebSiteHost = QStringLiteral("www.zorelfilm.org");
+
 QString SettingName(int index);
 QString BuiltInDefault(int index);
 QString StripCommas(const QString& text);

@@ -1,5 +1,6 @@
 #include "app/MainForm.h"
 #include "controls/DigitPanel.h"
+#include "dialogs/ControlForm.h"
 #include "platform/Service.h"
 #include "platform/fakes/FakeClock.h"
 #include "platform/fakes/FakeInternet.h"
@@ -12,8 +13,10 @@
 #include "tests/support/SaverDisplay.h"
 #include "tests/support/TestEnvironment.h"
 
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QPointer>
 #include <QTest>
 #include <QTimer>
 
@@ -286,7 +289,7 @@ TEST_F(MainFormTest, rescaleBelowSixHundredPixels)
     }
 }
 
-TEST_F(MainFormTest, settingsModeRunsTheSetupHandlerOnTheFinishedForm)
+TEST_F(MainFormTest, settingsModeShowsTheDialogModallyOnTheFinishedFormAndFreesIt)
 {
     SettingsStore::instance().modify([](stats::SettingsData& data) { data.AutoWebUpdate = 0; });
     saverhost::hostState().saverMode = SaverMode::Config;
@@ -296,20 +299,26 @@ TEST_F(MainFormTest, settingsModeRunsTheSetupHandlerOnTheFinishedForm)
     form = std::make_unique<TMainForm>();
     QTimer* firstWebUpdate = timer("FirstWebUpdateTimer");
     firstWebUpdate->setInterval(10);
-    auto* host = the<saverhost::TCustomMMScreenSaver>("MMScreenSaver1");
-    QObject::connect(host, &saverhost::TCustomMMScreenSaver::setupDlg, [&] {
-        calls << QStringLiteral("setup");
-        EXPECT_FALSE(form->isEnabled());
-        EXPECT_TRUE(firstWebUpdate->isActive());
-        EXPECT_TRUE(timer("WebUpdateTimer10Min")->isActive());
+    QPointer<QDialog> shown;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<dialogs::TControlForm*>(QApplication::activeModalWidget());
         // The dialog's modal loop: the first web update timer fires into the whole form and stops itself.
-        QTest::qWait(100);
-        EXPECT_FALSE(firstWebUpdate->isActive());
+        if (!dialog || shown || firstWebUpdate->isActive())
+            return;
+        shown = dialog;
+        calls << QStringLiteral("dialog");
+        EXPECT_EQ(dialog->parent(), nullptr);
+        EXPECT_FALSE(form->isEnabled());
+        EXPECT_TRUE(timer("WebUpdateTimer10Min")->isActive());
+        dialog->reject();
     });
+    closer.start(5);
     EXPECT_TRUE(calls.isEmpty());
 
     EXPECT_THROW(form->start(), saverhost::EndNowRequest);
-    EXPECT_EQ(calls, (QStringList{QStringLiteral("setup"), QStringLiteral("shutdown")}));
+    EXPECT_EQ(calls, (QStringList{QStringLiteral("dialog"), QStringLiteral("shutdown")}));
+    EXPECT_TRUE(shown.isNull()) << "the dialog is freed once it has closed";
     EXPECT_FALSE(timer("MoveTimer")->isActive());
 }
 

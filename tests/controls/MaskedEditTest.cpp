@@ -181,6 +181,8 @@ TEST(MaskedEdit, EscPutsBackTheGivenTextOnlyAfterAChange)
 
     MaskedEdit plain;
     plain.setDisplayedText(QStringLiteral("Welcome"));
+    EXPECT_EQ(plain.cursorPosition(), 0) << "a given text shows from its start";
+    plain.end(false);
     QTest::keyClicks(&plain, QStringLiteral("!"));
     EXPECT_FALSE(escapeTaken(plain)) << "Esc belongs to the dialog in an edit without a mask";
     EXPECT_EQ(plain.displayedText(), QStringLiteral("Welcome!"));

@@ -1,11 +1,8 @@
 #include "platform/FlockMutex.h"
-#include "platform/SettingsFile.h"
-#include "stats/SettingsStore.h"
 #include "tests/support/SaverProcess.h"
 
 #include <QElapsedTimer>
 #include <QFile>
-#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -51,24 +48,6 @@ TEST_F(StartupProcessTest, endingDuringStartUpWritesNoSettings)
     }
 }
 
-TEST_F(StartupProcessTest, configWritesEveryValueWithItsBuiltInDefault)
-{
-    runToEnd({QStringLiteral("/c")});
-    const auto parsed = [](const QString& path) {
-        QFile file(path);
-        return platform::SettingsFile::parse(file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray());
-    };
-    const platform::SettingsFile machine = parsed(xdg.machineRegistryFile());
-    const platform::SettingsFile user = parsed(xdg.userRegistryFile());
-    for (int i = 0; i < stats::SettingCount; ++i) {
-        const platform::SettingsFile& file = i <= stats::ZorelGrowthPerSecond ? machine : user;
-        for (const QString& key : {stats::DefaultsKey, stats::ValuesKey})
-            EXPECT_EQ(file.value(key, stats::SettingName(i)), stats::BuiltInDefault(i)) << i;
-    }
-    EXPECT_EQ(user.value(stats::OptionsKey, QStringLiteral("AutoWebUpdate")), QStringLiteral("1"));
-    EXPECT_EQ(user.value(stats::FtpKey, QStringLiteral("FtpPort")), QStringLiteral("21"));
-}
-
 TEST_F(StartupProcessTest, withoutADisplayOneLineSaysSoAndNothingIsWritten)
 {
     QProcessEnvironment environment = saver.process().processEnvironment();
@@ -90,19 +69,6 @@ TEST_F(StartupProcessTest, withoutADisplayOneLineSaysSoAndNothingIsWritten)
         EXPECT_TRUE(errors.contains(QStringLiteral("display"))) << errors.toStdString();
         EXPECT_FALSE(settingsWritten());
     }
-}
-
-TEST_F(StartupProcessTest, secondInstanceWaitsForTheFirstThenRuns)
-{
-    ASSERT_EQ(firstInstance.wait(0), platform::NamedMutex::WaitResult::Acquired);
-    saver.start({QStringLiteral("/c")});
-    QThread::msleep(1500);
-    EXPECT_TRUE(saver.running());
-    EXPECT_FALSE(settingsWritten());
-    firstInstance.release();
-    ASSERT_TRUE(saver.waitForExit(8000));
-    EXPECT_EQ(saver.exitCode(), 0);
-    EXPECT_TRUE(settingsWritten());
 }
 
 TEST_F(StartupProcessTest, secondInstanceGivesUpSilentlyAfterTenSeconds)

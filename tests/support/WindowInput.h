@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QPoint>
+#include <QString>
 #include <QTest>
 #include <QWidget>
 #include <QWindow>
@@ -21,4 +22,12 @@ inline void mouseThroughWindow(QTest::MouseAction action, QWidget* control,
 inline void clickThroughWindow(QWidget* control, QPoint at = {})
 {
     mouseThroughWindow(QTest::MouseClick, control, Qt::LeftButton, at);
+}
+
+// Types the text into the window of `control` as the keyboard does: the window receives each key first and
+// hands it to its focused control. Characters outside Latin-1 are not supported.
+inline void typeThroughWindow(QWidget* control, const QString& text)
+{
+    for (const QChar c : text)
+        QTest::keyClick(control->window()->windowHandle(), c.toLatin1());
 }

@@ -1,5 +1,4 @@
-#include "X11Session.h"
-#include "tests/support/SaverProcess.h"
+#include "X11ProgramTest.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -24,20 +23,8 @@ bool eventually(const std::function<bool()>& condition, int timeoutMs = 5000)
     return true;
 }
 
-class SaverX11Test : public ::testing::Test {
+class SaverX11Test : public X11ProgramTest {
 protected:
-    void SetUp() override { ASSERT_TRUE(x.ready()) << "Xvfb did not start"; }
-
-    void TearDown() override
-    {
-        if (saver.running()) {
-            saver.process().kill();
-            saver.waitForExit(5000);
-        }
-    }
-
-    QString xdotool(const QStringList& arguments) { return x.run(QStringLiteral("xdotool"), arguments); }
-    void key(const QString& name) { xdotool({QStringLiteral("key"), name}); }
     void pointerTo(int x0, int y0)
     {
         xdotool({QStringLiteral("mousemove"), QString::number(x0), QString::number(y0)});
@@ -70,10 +57,6 @@ protected:
         EXPECT_TRUE(QFile::exists(xdg.userRegistryFile()));
         EXPECT_TRUE(QFile::exists(xdg.machineRegistryFile()));
     }
-
-    X11Session x;
-    TemporaryXdg xdg;
-    SaverProcess saver{xdg, x.display()};
 };
 
 TEST_F(SaverX11Test, saverEndsOnAKey)

@@ -1,0 +1,111 @@
+#pragma once
+
+#include "stats/SettingsStore.h"
+
+#include <QDialog>
+
+#include <array>
+
+class QCheckBox;
+class QEvent;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRect;
+class QShowEvent;
+class QTabWidget;
+class QToolButton;
+
+namespace controls {
+class MaskedEdit;
+class TQenHotLabel;
+} // namespace controls
+
+namespace dialogs {
+
+// The settings dialog, "ZOREL Film Stats - Control Panel". It edits the eleven settings, the three options
+// and the FTP fields of the settings store in memory; the store writes them when the program ends.
+//
+// The options and the settings reach the store only through Apply (the Apply and OK buttons); the FTP
+// fields whenever the dialog closes, whichever way. The FTP password never reaches the store. A fourth tab,
+// "Web Update", stays hidden until the hidden word is typed anywhere in the dialog.
+class TControlForm final : public QDialog {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(TControlForm)
+
+public:
+    // Throws std::logic_error when a setting has no edit.
+    explicit TControlForm(QWidget* parent = nullptr);
+    ~TControlForm() override;
+
+    // Copies the options and the eleven edits into the store, each text exactly as its edit shows it.
+    void Apply();
+
+    // Every way of closing ends here: OK, Cancel, Esc and the close box.
+    void done(int result) override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void buildButtons();
+    // The About box, modal over the dialog; the focus goes back to OK.
+    void showAbout();
+    void buildWorldPage();
+    void buildZorelPage();
+    void buildMessagePage();
+    void buildWebUpdatePage();
+    void buildFtpGroup();
+    void buildOptions();
+    controls::MaskedEdit* settingEdit(QWidget* page, stats::SettingIndex index, const QRect& geometry);
+    controls::MaskedEdit* ftpEdit(const QString& objectName, const QString& caption, int top);
+    void ftpCaption(const QString& text, int editTop);
+    QToolButton* browserButton(QWidget* page, const QString& objectName, stats::SettingIndex index,
+                               const QRect& geometry);
+    QToolButton* defaultButton(QToolButton* button, stats::SettingIndex first, stats::SettingIndex last);
+    void bindSettingEdits();
+    void guardEdits();
+
+    // The loading step: the edits, the check boxes and the FTP edits from the store, the film page in front.
+    void loadSettings();
+    void restoreDefaults(stats::SettingIndex first, stats::SettingIndex last);
+    void revealWebUpdateTab();
+    void saveFtpFields();
+
+    QTabWidget* PageControl1;
+    QWidget* TabSheet1;
+    QWidget* ZorelPage;
+    QWidget* TabSheet5;
+    QWidget* WebUpdateSheet;
+    QLabel* WorldMapImage;
+    QLabel* ScreeningImage;
+    QToolButton* WorldDefaultButton;
+    QToolButton* ZorelDefaultButton;
+    QToolButton* MessageDefaultButton;
+    QToolButton* WebUpdateDefaultButton;
+    QToolButton* BrowseSourceButton;
+    QToolButton* BrowseSiteButton;
+    QCheckBox* AllowMsgCheck;
+    QToolButton* ExportButton;
+    QGroupBox* ftpbox;
+    QToolButton* UploadButton;
+    controls::MaskedEdit* FtpHostEdit;
+    controls::MaskedEdit* FtpPortEdit;
+    controls::MaskedEdit* FtpUserIDEdit;
+    QLineEdit* FTPPasswordEdit;
+    controls::MaskedEdit* FTPDirEdit;
+    QCheckBox* AutoCheckBox;
+    QCheckBox* DisplayImageBox;
+    controls::TQenHotLabel* weblink;
+    QPushButton* WebUpdateButton;
+    QPushButton* AboutButton;
+    QPushButton* ApplyButton;
+    QPushButton* CancelButton;
+    QPushButton* OKButton;
+
+    // The edit of each setting, by SettingIndex: the only link between the edits and the store.
+    std::array<controls::MaskedEdit*, stats::SettingCount> SettingEdits{};
+};
+
+} // namespace dialogs
