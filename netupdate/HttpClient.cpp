@@ -4,11 +4,6 @@
 
 #include <QList>
 
-#include <array>
-#include <cerrno>
-#include <mutex>
-#include <optional>
-
 namespace netupdate {
 
 // What one GET collects through curl's callbacks.
@@ -24,60 +19,12 @@ struct HttpExchange {
 
 namespace {
 
-const QString kCantResolve = QStringLiteral("can't resolve hostname to IP address");
-const QString kCantConnect = QStringLiteral("can't connect: ");
 constexpr long kMaxRedirects = 10;
-constexpr int kPollMs = 1000;
-
-struct EasyDeleter {
-    void operator()(CURL* easy) const { curl_easy_cleanup(easy); }
-};
-using EasyHandle = std::unique_ptr<CURL, EasyDeleter>;
 
 struct HeaderListDeleter {
     void operator()(curl_slist* list) const { curl_slist_free_all(list); }
 };
 using HeaderList = std::unique_ptr<curl_slist, HeaderListDeleter>;
-
-// Keeps an easy handle in the multi handle for one transfer.
-class Attachment final {
-public:
-    Attachment(CURLM* multi, CURL* easy)
-        : m_multi(multi)
-        , m_easy(easy)
-    {
-        curl_multi_add_handle(m_multi, m_easy);
-    }
-    ~Attachment() { curl_multi_remove_handle(m_multi, m_easy); }
-    Attachment(const Attachment&) = delete;
-    Attachment& operator=(const Attachment&) = delete;
-
-private:
-    CURLM* m_multi;
-    CURL* m_easy;
-};
-
-// The text and number the Windows socket layer gives the same failure, which is what people are shown.
-struct SocketError {
-    const char* text;
-    int code;
-    int number;
-};
-
-constexpr std::array kSocketErrors = {
-    SocketError{"Connection refused", ECONNREFUSED, 10061},
-    SocketError{"Connection timed out", ETIMEDOUT, 10060},
-    SocketError{"Network is unreachable", ENETUNREACH, 10051},
-    SocketError{"No route to host", EHOSTUNREACH, 10065},
-    SocketError{"Connection reset by peer", ECONNRESET, 10054},
-    SocketError{"Cannot assign requested address", EADDRNOTAVAIL, 10049},
-};
-
-void initialiseCurlOnce()
-{
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
 
 size_t receiveBody(char* data, size_t size, size_t count, void* user)
 {
@@ -128,42 +75,6 @@ QString curlProxyOf(QString proxy)
     return QStringLiteral("http://") + proxy;
 }
 
-int osErrorOf(CURL* easy)
-{
-    long code = 0;
-    curl_easy_getinfo(easy, CURLINFO_OS_ERRNO, &code);
-    return static_cast<int>(code);
-}
-
-QString connectFailureText(CURL* easy, const HttpExchange& exchange)
-{
-    const int code = osErrorOf(easy);
-    if (const auto known = SocketErrorText(code))
-        return *known;
-    // Failures such as running out of sockets, before any connection attempt.
-    return kCantConnect + (code != 0 ? qt_error_string(code) : QString::fromUtf8(exchange.curlText));
-}
-
-QString curlErrorText(CURLcode code, const HttpExchange& exchange)
-{
-    return QString::fromUtf8(exchange.curlText[0] != '\0' ? exchange.curlText : curl_easy_strerror(code));
-}
-
-// A connection the server reset or broke off while the request or the answer was under way.
-QString transferFailureText(CURLcode code, CURL* easy, const HttpExchange& exchange)
-{
-    return SocketErrorText(osErrorOf(easy)).value_or(curlErrorText(code, exchange));
-}
-
-QString timeoutText(CURL* easy)
-{
-    curl_off_t connectedAfter = 0;
-    curl_easy_getinfo(easy, CURLINFO_CONNECT_TIME_T, &connectedAfter);
-    if (connectedAfter == 0)
-        return *SocketErrorText(ETIMEDOUT);
-    return QStringLiteral("The server did not complete its answer in time");
-}
-
 QString failureText(CURLcode code, CURL* easy, const HttpExchange& exchange)
 {
     if (exchange.tooLarge || code == CURLE_FILESIZE_EXCEEDED)
@@ -171,14 +82,16 @@ QString failureText(CURLcode code, CURL* easy, const HttpExchange& exchange)
     switch (code) {
     case CURLE_COULDNT_RESOLVE_HOST:
     case CURLE_COULDNT_RESOLVE_PROXY:
-        return kCantResolve;
+        return curl::CantResolveText;
     case CURLE_COULDNT_CONNECT:
-        return connectFailureText(easy, exchange);
+        return curl::connectFailureText(easy, exchange.curlText);
     case CURLE_OPERATION_TIMEDOUT:
-        return timeoutText(easy);
+        return curl::timeoutText(easy, QStringLiteral("The server did not complete its answer in time"));
     case CURLE_SEND_ERROR:
     case CURLE_RECV_ERROR:
-        return transferFailureText(code, easy, exchange);
+        if (const auto known = curl::socketFailureText(easy))
+            return *known;
+        break;
     case CURLE_UNSUPPORTED_PROTOCOL:
         return QStringLiteral("Only http and https addresses can be fetched");
     case CURLE_PARTIAL_FILE:
@@ -188,24 +101,13 @@ QString failureText(CURLcode code, CURL* easy, const HttpExchange& exchange)
     default:
         break;
     }
-    return curlErrorText(code, exchange);
+    return QString::fromUtf8(exchange.curlText[0] != '\0' ? exchange.curlText : curl_easy_strerror(code));
 }
 
-QString refusedOptionText(CURLoption option, CURLcode code)
-{
-    const curl_easyoption* known = curl_easy_option_by_id(option);
-    const QString name = known ? QString::fromLatin1(known->name) : QString::number(option);
-    return QStringLiteral("The HTTP client could not be set up: libcurl refused the option %1 (%2)")
-        .arg(name, QString::fromUtf8(curl_easy_strerror(code)));
-}
-
-// A libcurl that lacks an option, or refuses its value, must not fetch without it.
 template <class Value>
 void set(CURL* easy, CURLoption option, Value value)
 {
-    const CURLcode result = curl_easy_setopt(easy, option, value);
-    if (result != CURLE_OK)
-        throw WebUpdateError(refusedOptionText(option, result));
+    curl::setChecked<WebUpdateError>(easy, option, value, QStringLiteral("HTTP"));
 }
 
 HeaderList requestHeaders()
@@ -218,18 +120,9 @@ HeaderList requestHeaders()
 
 } // namespace
 
-std::optional<QString> SocketErrorText(int osError)
-{
-    for (const SocketError& known : kSocketErrors) {
-        if (known.code == osError)
-            return QStringLiteral("%1 (Error #%2)").arg(QLatin1String(known.text)).arg(known.number);
-    }
-    return std::nullopt;
-}
-
 HttpClient::HttpClient()
 {
-    initialiseCurlOnce();
+    curl::initialiseOnce();
     m_multi.reset(curl_multi_init());
     if (!m_multi)
         throw WebUpdateError(QStringLiteral("The HTTP client could not be set up"));
@@ -245,7 +138,7 @@ void HttpClient::Abort()
 
 QByteArray HttpClient::Get()
 {
-    const EasyHandle easy(curl_easy_init());
+    const curl::EasyHandle easy(curl_easy_init());
     if (!easy)
         throw WebUpdateError(QStringLiteral("The HTTP client could not be set up"));
     HttpExchange exchange;
@@ -255,7 +148,8 @@ QByteArray HttpClient::Get()
     const HeaderList headers = requestHeaders();
     configure(easy.get(), exchange, headers.get());
 
-    const CURLcode result = perform(easy.get());
+    // Abort() wakes the multi handle, so an abort takes effect at once.
+    const CURLcode result = curl::perform(m_multi.get(), easy.get(), m_aborted);
     if (m_aborted.load())
         throw WebUpdateError(AbortedText);
     if (result != CURLE_OK)
@@ -293,27 +187,6 @@ void HttpClient::configure(CURL* easy, HttpExchange& exchange, curl_slist* heade
     set(easy, CURLOPT_HEADERDATA, &exchange);
     set(easy, CURLOPT_PREREQFUNCTION, sessionConnected);
     set(easy, CURLOPT_PREREQDATA, &exchange);
-}
-
-CURLcode HttpClient::perform(CURL* easy)
-{
-    const Attachment attachment(m_multi.get(), easy);
-    while (!m_aborted.load()) {
-        int running = 0;
-        if (curl_multi_perform(m_multi.get(), &running) != CURLM_OK)
-            return CURLE_FAILED_INIT;
-        if (running == 0) {
-            int queued = 0;
-            while (const CURLMsg* message = curl_multi_info_read(m_multi.get(), &queued)) {
-                if (message->msg == CURLMSG_DONE)
-                    return message->data.result;
-            }
-            return CURLE_FAILED_INIT;
-        }
-        // Abort() wakes the poll, so an abort takes effect at once.
-        curl_multi_poll(m_multi.get(), nullptr, 0, kPollMs, nullptr);
-    }
-    return CURLE_ABORTED_BY_CALLBACK;
 }
 
 } // namespace netupdate

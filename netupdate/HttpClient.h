@@ -1,15 +1,14 @@
 #pragma once
 
+#include "CurlSupport.h"
+
 #include <QByteArray>
 #include <QString>
-
-#include <curl/curl.h>
 
 #include <atomic>
 #include <chrono>
 #include <functional>
 #include <memory>
-#include <optional>
 
 namespace netupdate {
 
@@ -20,10 +19,6 @@ struct TransferLimits {
     std::chrono::milliseconds Timeout{60'000}; // the whole transfer, redirects included; zero: none
     qint64 MaxBodySize = 1'048'576;            // 1 MiB
 };
-
-// "Connection refused (Error #10061)": the text and the number that the Windows socket layer gives the same
-// failure, for the socket errors people meet when a server cannot be reached; nothing for other errors.
-std::optional<QString> SocketErrorText(int osError);
 
 // A synchronous HTTP/1.0 GET for one operation. Only http and https addresses are fetched, also when a
 // server redirects elsewhere. Every failure is a WebUpdateError carrying the text people see.
@@ -58,14 +53,9 @@ public:
     void Abort();
 
 private:
-    struct MultiDeleter {
-        void operator()(CURLM* multi) const { curl_multi_cleanup(multi); }
-    };
-
     void configure(CURL* easy, HttpExchange& exchange, curl_slist* headers) const;
-    CURLcode perform(CURL* easy);
 
-    std::unique_ptr<CURLM, MultiDeleter> m_multi;
+    curl::MultiHandle m_multi;
     std::atomic<bool> m_aborted = false;
     QString m_url;
     QString m_proxy;

@@ -1,19 +1,13 @@
 #pragma once
 
-#include <QString>
-
-#include <stdexcept>
+#include "TextError.h"
 
 namespace netupdate {
 
 // Why a web update could not get its content, in the text people see.
-class WebUpdateError : public std::runtime_error {
+class WebUpdateError : public TextError {
 public:
-    explicit WebUpdateError(const QString& text)
-        : std::runtime_error(text.toStdString())
-    {}
-
-    QString text() const { return QString::fromStdString(what()); }
+    using TextError::TextError;
 };
 
 } // namespace netupdate

@@ -1,5 +1,6 @@
 #include "netupdate/HttpClient.h"
 #include "TestServers.h"
+#include "netupdate/CurlSupport.h"
 #include "netupdate/WebUpdateError.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -166,8 +167,8 @@ TEST(SocketErrorText, givesTheWindowsTextAndNumberOfKnownSocketErrors)
         {EHOSTUNREACH, "No route to host (Error #10065)"},
     };
     for (const auto& [osError, text] : cases)
-        EXPECT_EQ(netupdate::SocketErrorText(osError), QString::fromLatin1(text));
-    EXPECT_EQ(netupdate::SocketErrorText(EMFILE), std::nullopt);
+        EXPECT_EQ(netupdate::curl::socketErrorText(osError), QString::fromLatin1(text));
+    EXPECT_EQ(netupdate::curl::socketErrorText(EMFILE), std::nullopt);
 }
 
 // Every file descriptor this process may open is taken for the lifetime of the object.

@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -45,6 +46,15 @@ QString readText(const QString& path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+// The entries of a log with one JSON object a line.
+QList<QJsonObject> jsonLines(const QString& path)
+{
+    QList<QJsonObject> entries;
+    for (const QString& line : readText(path).split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+        entries.append(QJsonDocument::fromJson(line.toUtf8()).object());
+    return entries;
 }
 
 } // namespace
@@ -130,9 +140,7 @@ void TestHttpServer::writeFile(const QString& name, const QByteArray& content) c
 QList<LoggedRequest> TestHttpServer::requests() const
 {
     QList<LoggedRequest> requests;
-    const QString log = readText(m_dir.filePath(QStringLiteral("requests.log")));
-    for (const QString& line : log.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
-        const QJsonObject entry = QJsonDocument::fromJson(line.toUtf8()).object();
+    for (const QJsonObject& entry : jsonLines(m_dir.filePath(QStringLiteral("requests.log")))) {
         LoggedRequest request{
             entry[QStringLiteral("requestline")].toString(), entry[QStringLiteral("path")].toString(), {}};
         for (const QJsonValue header : entry[QStringLiteral("headers")].toArray())
@@ -167,6 +175,41 @@ QString TinyProxy::log() const
 UnansweredPort::UnansweredPort()
     : m_server("full_backlog_server.py", {}, m_dir.path())
 {}
+
+namespace {
+
+QStringList ftpServerArguments(const QTemporaryDir& dir, const FtpServerOptions& options)
+{
+    const QString home = dir.filePath(QStringLiteral("home"));
+    if (!QDir().mkpath(home))
+        throw std::runtime_error("Cannot make the home folder of the test FTP server");
+    QStringList arguments = {
+        QStringLiteral("--home"),     home,
+        QStringLiteral("--user"),     options.user,
+        QStringLiteral("--password"), options.password,
+        QStringLiteral("--perm"),     options.permissions,
+        QStringLiteral("--log"),      dir.filePath(QStringLiteral("commands.log")),
+    };
+    for (const QString& command : options.muted)
+        arguments << QStringLiteral("--mute") << command;
+    return arguments;
+}
+
+} // namespace
+
+TestFtpServer::TestFtpServer(const FtpServerOptions& options)
+    : m_server("ftp_test_server.py", ftpServerArguments(m_dir, options), m_dir.path())
+{}
+
+QList<FtpCommand> TestFtpServer::commands() const
+{
+    QList<FtpCommand> commands;
+    for (const QJsonObject& entry : jsonLines(m_dir.filePath(QStringLiteral("commands.log"))))
+        commands.append({entry[QStringLiteral("command")].toString(),
+                         entry[QStringLiteral("argument")].toString(),
+                         entry[QStringLiteral("argument_matches")].toBool()});
+    return commands;
+}
 
 int closedPort()
 {

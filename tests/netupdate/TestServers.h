@@ -83,5 +83,37 @@ private:
     BackgroundServer m_server;
 };
 
+// One command as the test FTP server logged it. The argument of PASS is never logged, only whether it was
+// the account's password.
+struct FtpCommand {
+    QString command;
+    QString argument;
+    bool passwordMatches = false;
+
+    bool operator==(const FtpCommand&) const = default;
+};
+
+struct FtpServerOptions {
+    QString user = QStringLiteral("zorel-admin");
+    QString password = QStringLiteral("Pa55 w0rd: not=this");
+    QString permissions = QStringLiteral("elradfmwMT"); // pyftpdlib's letters; "elr" refuses uploads
+    QStringList muted;                                  // commands swallowed without a reply; GREETING too
+};
+
+// The test FTP server (tests/servers/ftp_test_server.py) on a free port of 127.0.0.1, with one account
+// whose home is a temporary folder; anonymous logins are refused.
+class TestFtpServer final {
+public:
+    explicit TestFtpServer(const FtpServerOptions& options = {});
+
+    int port() const { return m_server.port(); }
+    QString home() const { return m_dir.filePath(QStringLiteral("home")); }
+    QList<FtpCommand> commands() const;
+
+private:
+    QTemporaryDir m_dir;
+    BackgroundServer m_server;
+};
+
 // A port on 127.0.0.1 with nobody listening.
 int closedPort();

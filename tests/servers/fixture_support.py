@@ -1,6 +1,8 @@
 """What the test servers share: how they report their port and notice that they should end."""
 
 import os
+import signal
+import sys
 
 
 def process_exists(pid):
@@ -28,3 +30,14 @@ def write_port_file(path, port):
 def remove_port_file(path):
     if os.path.exists(path):
         os.remove(path)
+
+
+def add_control_arguments(parser):
+    """The options every test server takes: where to report its port, when to stop, whom to outlive not."""
+    parser.add_argument("--port-file", required=True)
+    parser.add_argument("--stop-file", required=True)
+    parser.add_argument("--watch-pid", type=int)
+
+
+def exit_on_sigterm():
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit(0))

@@ -8,12 +8,12 @@ SIGTERM, and removes its port file on the way out.
 """
 
 import argparse
-import signal
 import socket
 import sys
 import time
 
-from fixture_support import remove_port_file, should_stop, write_port_file
+from fixture_support import (add_control_arguments, exit_on_sigterm, remove_port_file, should_stop,
+                             write_port_file)
 
 # A queue of length 0 holds one connection; the further ones make sure it stays full.
 FILLERS = 3
@@ -21,11 +21,9 @@ FILLERS = 3
 
 def main():
     parser = argparse.ArgumentParser()
-    parser.add_argument("--port-file", required=True)
-    parser.add_argument("--stop-file", required=True)
-    parser.add_argument("--watch-pid", type=int)
+    add_control_arguments(parser)
     options = parser.parse_args()
-    signal.signal(signal.SIGTERM, lambda *_: sys.exit(0))
+    exit_on_sigterm()
     listener = socket.socket()
     listener.bind(("127.0.0.1", 0))
     listener.listen(0)

@@ -26,7 +26,6 @@ import argparse
 import http.server
 import json
 import os
-import signal
 import socket
 import struct
 import sys
@@ -34,7 +33,8 @@ import threading
 import time
 import urllib.parse
 
-from fixture_support import remove_port_file, should_stop, write_port_file
+from fixture_support import (add_control_arguments, exit_on_sigterm, remove_port_file, should_stop,
+                             write_port_file)
 
 
 class Handler(http.server.BaseHTTPRequestHandler):
@@ -178,11 +178,9 @@ def main():
     parser.add_argument("--root", required=True)
     parser.add_argument("--log", required=True)
     parser.add_argument("--max-seconds", type=float, default=60)
-    parser.add_argument("--port-file", required=True)
-    parser.add_argument("--stop-file", required=True)
-    parser.add_argument("--watch-pid", type=int)
+    add_control_arguments(parser)
     options = parser.parse_args()
-    signal.signal(signal.SIGTERM, lambda *_: sys.exit(0))
+    exit_on_sigterm()
     server = Server(options.port, options.root, options.log, options.max_seconds)
     port = server.server_address[1]
     threading.Thread(target=watch, args=(server, options.stop_file, options.watch_pid), daemon=True).start()

@@ -8,13 +8,13 @@ appears, when the process --watch-pid has gone, or on SIGTERM; removes the port 
 
 import argparse
 import os
-import signal
 import socket
 import subprocess
 import sys
 import time
 
-from fixture_support import remove_port_file, should_stop, write_port_file
+from fixture_support import (add_control_arguments, exit_on_sigterm, remove_port_file, should_stop,
+                             write_port_file)
 
 CONFIG = """Port {port}
 Listen 127.0.0.1
@@ -66,11 +66,9 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--tinyproxy", default="tinyproxy")
     parser.add_argument("--dir", required=True)
-    parser.add_argument("--port-file", required=True)
-    parser.add_argument("--stop-file", required=True)
-    parser.add_argument("--watch-pid", type=int)
+    add_control_arguments(parser)
     options = parser.parse_args()
-    signal.signal(signal.SIGTERM, lambda *_: sys.exit(0))
+    exit_on_sigterm()
     proxy, port = start(options.tinyproxy, options.dir)
     try:
         write_port_file(options.port_file, port)

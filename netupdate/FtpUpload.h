@@ -1,0 +1,61 @@
+#pragma once
+
+#include "FtpRequest.h"
+#include "FtpSession.h"
+
+#include <QObject>
+#include <QString>
+
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+namespace netupdate {
+
+// One upload of the exported statistics file on a thread of its own, so that the dialog that starts it
+// stays live. It reports back by signals, emitted on the thread that owns the object. After uploaded() the
+// session stays open until closeSession(), so that "Done with ftp." is shown before QUIT goes out.
+class FtpUpload final : public QObject {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(FtpUpload)
+
+public:
+    explicit FtpUpload(FtpUploadRequest request, QObject* parent = nullptr, const FtpLimits& limits = {});
+    // Aborts what is still running and waits for the thread, so nothing outlives the object.
+    ~FtpUpload() override;
+
+    // Starts the upload; once only.
+    void start();
+    // After uploaded(): ends the session, which sends QUIT, then finished() follows.
+    void closeSession();
+    // A transfer under way ends at once and fails with FtpSession::AbortedText; an open session is
+    // closed.
+    void abort();
+    // From start() until finished().
+    bool isRunning() const { return m_running; }
+
+signals:
+    // The file is stored on the server; the session waits for closeSession().
+    void uploaded();
+    // The upload failed, with the text people see. Only finished() follows.
+    void failed(const QString& text);
+    // The thread has ended and the session is closed.
+    void finished();
+
+private:
+    void run();
+    void waitForRelease();
+    void notify(void (FtpUpload::*signal)());
+    void notifyFailure(const QString& text);
+    void markFinished();
+
+    FtpUploadRequest m_request;
+    FtpSession m_session;
+    bool m_running = false;
+    std::mutex m_releaseMutex;
+    std::condition_variable m_releaseChanged;
+    bool m_released = false;
+    std::thread m_thread;
+};
+
+} // namespace netupdate
