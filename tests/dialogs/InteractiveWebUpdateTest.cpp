@@ -1,15 +1,20 @@
 #include "dialogs/InteractiveWebUpdate.h"
 #include "controls/FrameAnimation.h"
+#include "controls/MaskedEdit.h"
 #include "controls/QenHotLabel.h"
+#include "dialogs/ControlForm.h"
 #include "platform/Service.h"
 #include "platform/fakes/FakeInternet.h"
+#include "platform/fakes/FakeSystem.h"
 #include "stats/SettingsStore.h"
 #include "tests/netupdate/TestServers.h"
 #include "tests/support/FindControl.h"
+#include "tests/support/MessageBoxAnswerer.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/support/WindowInput.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -17,7 +22,9 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QSet>
+#include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <QWindow>
 
@@ -25,6 +32,7 @@
 
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <utility>
 
 using stats::SettingsStore;
@@ -406,6 +414,124 @@ TEST_F(InteractiveWebUpdateTest, missingLocalFileShowsNothingAndChangesNothing)
     EXPECT_EQ(person.progressDialogs, 0);
     EXPECT_TRUE(person.announcements.isEmpty());
     expectNothingChanged();
+}
+
+// The settings dialog's "Web Update" button, pressed by the person at the dialog.
+class ControlFormWebUpdateTest : public InteractiveWebUpdateTest {
+protected:
+    // The dialog with the Web Update tab revealed and in front, the FTP group enabled, and in its edits an
+    // FTP host typed but not stored and the address the update is to come from.
+    void open(const QString& address)
+    {
+        form = std::make_unique<dialogs::TControlForm>();
+        form->show();
+        form->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+        QTest::keyClicks(form->focusWidget(), QStringLiteral("reroridiz"));
+        // As the FTP upload's own switch would.
+        the("ftpbox")->setEnabled(true);
+        retype("FtpHostEdit", QStringLiteral("typed.example"));
+        retype("WebUpdateSrcEdit", address);
+    }
+
+    template <class Control = QWidget>
+    Control* the(const char* objectName) const
+    {
+        return control<Control>(*form, QString::fromLatin1(objectName));
+    }
+    QString shown(const char* editName) const { return the<controls::MaskedEdit>(editName)->displayedText(); }
+    QTabWidget* tabs() const { return the<QTabWidget>("PageControl1"); }
+    bool webUpdateTabVisible() const { return tabs()->isTabVisible(tabs()->indexOf(the("WebUpdateSheet"))); }
+
+    void retype(const char* editName, const QString& text) const
+    {
+        auto* edit = the<controls::MaskedEdit>(editName);
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Delete);
+        QTest::keyClicks(edit, text);
+    }
+
+    void pressWebUpdate() const { clickThroughWindow(the("Button2")); }
+
+    platform::FakeApplication application;
+    const platform::ScopedService<platform::Application> applicationService{application};
+    std::unique_ptr<dialogs::TControlForm> form;
+};
+
+TEST_F(ControlFormWebUpdateTest, successAppliesTheDialogFirstThenShowsTheNewFiguresWithTheFilmPageInFront)
+{
+    Person person;
+    server.writeFile(QStringLiteral("stats.txt"), "ZorelPresentPeople=3,500,000,000\r\n"
+                                                  "ScreenSaverMsg=Not while the box is unchecked\r\n"
+                                                  "UpdateMsg=See the film at the festival\r\n"
+                                                  "UpdateUrl=http://www.example.org/festival\r\n");
+    const QString address = server.url(QStringLiteral("/files/stats.txt"));
+    open(address);
+    const QString storedFtpHost = store().snapshot().Ftp.FtpHost;
+    const QString message = shown("ScreenSaverMsg");
+    // The update goes by the check box as the dialog shows it, not as it was stored.
+    tabs()->setCurrentWidget(the("TabSheet5"));
+    clickThroughWindow(the("AllowMsgCheck"));
+    tabs()->setCurrentWidget(the("WebUpdateSheet"));
+
+    pressWebUpdate();
+
+    EXPECT_EQ(person.progressDialogs, 1);
+    EXPECT_EQ(server.requests().size(), 1);
+    EXPECT_EQ(store().settingValue(stats::WebUpdateUrl), address);
+    EXPECT_EQ(shown("ZorelPresentPeople"), QStringLiteral("3,500,000,000"));
+    EXPECT_EQ(shown("UpdateMsg"), QStringLiteral("See the film at the festival"));
+    EXPECT_EQ(shown("ScreenSaverMsg"), message);
+    EXPECT_EQ(shown("FtpHostEdit"), storedFtpHost);
+    EXPECT_EQ(tabs()->currentWidget(), the("ZorelPage"));
+    EXPECT_TRUE(webUpdateTabVisible());
+    EXPECT_TRUE(the("ftpbox")->isEnabled());
+    ASSERT_EQ(person.announcements.size(), 1);
+    EXPECT_EQ(person.announcements[0].message, QStringLiteral("See the film at the festival"));
+    EXPECT_EQ(person.announcements[0].link, QStringLiteral("http://www.example.org/festival"));
+    // The offscreen platform activates no window again after a modal one; the dialog's focus is where it
+    // goes.
+    EXPECT_EQ(form->focusWidget(), the("OKButton"));
+}
+
+TEST_F(ControlFormWebUpdateTest, failureShowsItsReasonAndLeavesTheDialogAsItWas)
+{
+    Person person;
+    person.closeProgress(Person::Close::CloseBox,
+                         [](const QString& status, qint64) { return status.startsWith(kTryAgain); });
+    open(server.url(QStringLiteral("/status/404")));
+    const QString people = shown("ZorelPresentPeople");
+    const stats::SettingsData defaults = store().snapshot();
+
+    pressWebUpdate();
+
+    ASSERT_FALSE(person.progressTexts.isEmpty());
+    EXPECT_EQ(person.progressTexts.last(), kTryAgain + QStringLiteral("Not Found"));
+    EXPECT_TRUE(person.announcements.isEmpty());
+    EXPECT_EQ(store().snapshot().SettingDefaults, defaults.SettingDefaults);
+    EXPECT_EQ(shown("ZorelPresentPeople"), people);
+    EXPECT_EQ(shown("FtpHostEdit"), QStringLiteral("typed.example"));
+    EXPECT_EQ(tabs()->currentWidget(), the("WebUpdateSheet"));
+    EXPECT_EQ(form->focusWidget(), the("OKButton"));
+}
+
+// A rate that does not read as a number keeps the focus, so the press never reaches the button.
+TEST_F(ControlFormWebUpdateTest, editThatMayNotBeLeftStopsTheUpdateBeforeAnythingIsApplied)
+{
+    Person person;
+    open(server.url(QStringLiteral("/files/stats.txt")));
+    tabs()->setCurrentWidget(the("TabSheet1"));
+    retype("RateA", QStringLiteral("abc"));
+    const stats::SettingsData stored = store().snapshot();
+    MessageBoxAnswerer boxes;
+
+    pressWebUpdate();
+
+    EXPECT_EQ(boxes.texts, QStringList{QStringLiteral("Please type in a valid number.")});
+    EXPECT_EQ(person.progressDialogs, 0);
+    EXPECT_TRUE(server.requests().isEmpty());
+    EXPECT_EQ(store().snapshot().SettingValues, stored.SettingValues);
 }
 
 // Whether a run ends at once, changing nothing and leaving no thread behind, when the program is told to end
