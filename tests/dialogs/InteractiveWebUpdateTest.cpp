@@ -69,6 +69,7 @@ int threadsOfThisProcess()
 
 // What the person read in one announcement.
 struct Announcement {
+    QString title;
     QString status;
     QString message;
     QString link;
@@ -105,6 +106,7 @@ public:
     }
 
     int progressDialogs = 0;
+    QString progressTitle;
     QString progressFocused;
     // Each text of the progress dialog's status line, as it changed.
     QStringList progressTexts;
@@ -133,6 +135,7 @@ private:
         if (&dialog != m_progress) {
             m_progress = &dialog;
             ++progressDialogs;
+            progressTitle = dialog.windowTitle();
             progressFocused = dialog.focusWidget() ? dialog.focusWidget()->objectName() : QString();
         }
         const auto* status = control<QLabel>(dialog, QStringLiteral("Label1"));
@@ -166,7 +169,8 @@ private:
     {
         const auto* link = control<controls::TQenHotLabel>(dialog, QStringLiteral("UrlLabel"));
         const auto* message = control<QLabel>(dialog, QStringLiteral("UpdateMsgLbl"));
-        announcements.append({control<QLabel>(dialog, QStringLiteral("StatusLbl"))->text(), message->text(),
+        announcements.append({dialog.windowTitle(),
+                              control<QLabel>(dialog, QStringLiteral("StatusLbl"))->text(), message->text(),
                               link->text(), link->WebLink(),
                               message->textFormat() == Qt::PlainText && link->textFormat() == Qt::PlainText,
                               message->geometry(), dialog.size(),
@@ -221,12 +225,14 @@ TEST_F(InteractiveWebUpdateTest, successShowsTheProgressThenAnnouncesTheNewDefau
     EXPECT_TRUE(dialogs::runInteractiveWebUpdate(nullptr));
 
     EXPECT_EQ(person.progressDialogs, 1);
+    EXPECT_EQ(person.progressTitle, QStringLiteral("Web Update In Progress..."));
     EXPECT_EQ(person.progressFocused, QStringLiteral("BitBtn1"));
     EXPECT_EQ(person.progressTexts, QStringList({kConnecting, kLocated}));
     // The animation ran while the transfer waited.
     EXPECT_GE(person.framesSeen.size(), 3);
     ASSERT_EQ(person.announcements.size(), 1);
     const Announcement& shown = person.announcements[0];
+    EXPECT_EQ(shown.title, QStringLiteral("Announcement from The ZOREL Film Project..."));
     EXPECT_EQ(shown.status, kUpdated);
     EXPECT_EQ(shown.message, QStringLiteral("See the film at the festival"));
     EXPECT_EQ(shown.link, QStringLiteral("http://www.example.org/festival?a=1&b=2"));
