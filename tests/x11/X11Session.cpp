@@ -2,22 +2,47 @@
 
 #include "tests/support/TestEnvironment.h"
 
+#include <QCoreApplication>
 #include <QRegularExpression>
+
+#include <xcb/xcb.h>
 
 X11Session::X11Session(QSize screen)
 {
+    // Display numbers of our own, away from the low ones desktop sessions and other runs take, so a server
+    // started at the same moment elsewhere cannot be handed the same number; a taken one is skipped.
+    const int first = 200 + int(QCoreApplication::applicationPid() % 500) * 10;
+    for (int number = first; number < first + 10 && m_display.isEmpty(); ++number)
+        startServer(number, screen);
+}
+
+void X11Session::startServer(int number, QSize screen)
+{
     const QString geometry = QStringLiteral("%1x%2x24").arg(screen.width()).arg(screen.height());
     m_server.start(QStringLiteral("Xvfb"),
-                   {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                    QStringLiteral("0"), geometry, QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+                   {QStringLiteral(":%1").arg(number), QStringLiteral("-displayfd"), QStringLiteral("1"),
+                    QStringLiteral("-screen"), QStringLiteral("0"), geometry, QStringLiteral("-nolisten"),
+                    QStringLiteral("tcp")});
     if (!m_server.waitForStarted(5000))
         return;
-    while (m_server.waitForReadyRead(10000)) {
-        if (m_server.canReadLine()) {
-            m_display = QLatin1Char(':') + QString::fromLatin1(m_server.readLine()).trimmed();
-            return;
-        }
+    // The server writes its number once it accepts connections, and exits at once when the number is taken.
+    while (!m_server.canReadLine() && m_server.waitForReadyRead(10000)) {
     }
+    const QString display = QLatin1Char(':') + QString::fromLatin1(m_server.readLine()).trimmed();
+    if (display == QStringLiteral(":%1").arg(number) && answers(display)) {
+        m_display = display;
+        return;
+    }
+    m_server.kill();
+    m_server.waitForFinished(5000);
+}
+
+bool X11Session::answers(const QString& display)
+{
+    xcb_connection_t* connection = xcb_connect(display.toLatin1().constData(), nullptr);
+    const bool connected = xcb_connection_has_error(connection) == 0;
+    xcb_disconnect(connection);
+    return connected;
 }
 
 X11Session::~X11Session()

@@ -23,6 +23,9 @@ public:
     unsigned rootWindow() const;
 
 private:
+    void startServer(int number, QSize screen);
+    static bool answers(const QString& display);
+
     QProcess m_server;
     QString m_display;
 };
