@@ -1,6 +1,7 @@
 #include "ControlForm.h"
 
 #include "AboutBox.h"
+#include "InteractiveWebUpdate.h"
 #include "TypedKeys.h"
 #include "controls/FocusGuard.h"
 #include "controls/FormParts.h"
@@ -163,12 +164,23 @@ void TControlForm::buildButtons()
     connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
     connect(ApplyButton, &QPushButton::clicked, this, &TControlForm::Apply);
     connect(AboutButton, &QPushButton::clicked, this, &TControlForm::showAbout);
+    connect(WebUpdateButton, &QPushButton::clicked, this, &TControlForm::runWebUpdate);
 }
 
 void TControlForm::showAbout()
 {
     TAboutBox box(this);
     box.exec();
+    OKButton->setFocus();
+}
+
+// An edit that may not be left keeps the press from reaching the button, so what is applied here can always
+// be applied.
+void TControlForm::runWebUpdate()
+{
+    Apply();
+    if (runInteractiveWebUpdate(this))
+        loadSettings();
     OKButton->setFocus();
 }
 

@@ -60,6 +60,9 @@ private:
     void buildButtons();
     // The About box, modal over the dialog; the focus goes back to OK.
     void showAbout();
+    // Fetches and applies the statistics file of the address the dialog shows, with the progress and the
+    // announcement modal over the dialog; the dialog shows what it brought. The focus goes back to OK.
+    void runWebUpdate();
     void buildWorldPage();
     void buildZorelPage();
     void buildMessagePage();

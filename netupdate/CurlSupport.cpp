@@ -43,6 +43,13 @@ constexpr std::array kSocketErrors = {
     SocketError{"Cannot assign requested address", EADDRNOTAVAIL, 10049},
 };
 
+long osErrorOf(CURL* easy)
+{
+    long code = 0;
+    curl_easy_getinfo(easy, CURLINFO_OS_ERRNO, &code);
+    return code;
+}
+
 } // namespace
 
 void initialiseOnce()
@@ -88,10 +95,14 @@ std::optional<QString> socketErrorText(long code)
     return std::nullopt;
 }
 
+std::optional<QString> socketFailureText(CURL* easy)
+{
+    return socketErrorText(osErrorOf(easy));
+}
+
 QString connectFailureText(CURL* easy, const char* curlText)
 {
-    long code = 0;
-    curl_easy_getinfo(easy, CURLINFO_OS_ERRNO, &code);
+    const long code = osErrorOf(easy);
     if (const auto known = socketErrorText(code))
         return *known;
     // Failures such as running out of sockets, before any connection attempt.

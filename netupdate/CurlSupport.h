@@ -51,6 +51,9 @@ CURLcode perform(CURLM* multi, CURL* easy, const std::atomic<bool>& aborted);
 
 // "Connection refused (Error #10061)": the text and number the Windows socket layer gives the failure.
 std::optional<QString> socketErrorText(long code);
+// The socket error of a connection that the server reset or broke off while the request or the answer was
+// under way, when it is one of those above.
+std::optional<QString> socketFailureText(CURL* easy);
 // Why a connection could not be made, from the system's error number or else curl's own text.
 QString connectFailureText(CURL* easy, const char* curlText);
 // A transfer that ran out of time: the socket's own time-out before a connection was made, else the text

@@ -87,6 +87,11 @@ QString failureText(CURLcode code, CURL* easy, const HttpExchange& exchange)
         return curl::connectFailureText(easy, exchange.curlText);
     case CURLE_OPERATION_TIMEDOUT:
         return curl::timeoutText(easy, QStringLiteral("The server did not complete its answer in time"));
+    case CURLE_SEND_ERROR:
+    case CURLE_RECV_ERROR:
+        if (const auto known = curl::socketFailureText(easy))
+            return *known;
+        break;
     case CURLE_UNSUPPORTED_PROTOCOL:
         return QStringLiteral("Only http and https addresses can be fetched");
     case CURLE_PARTIAL_FILE:

@@ -16,7 +16,7 @@ struct HttpExchange;
 
 struct TransferLimits {
     std::chrono::milliseconds ConnectTimeout{15'000};
-    std::chrono::milliseconds Timeout{60'000}; // the whole transfer, redirects included
+    std::chrono::milliseconds Timeout{60'000}; // the whole transfer, redirects included; zero: none
     qint64 MaxBodySize = 1'048'576;            // 1 MiB
 };
 

@@ -42,10 +42,7 @@ QByteArray fetchAutomatically(const QString& address, const WebUpdateOptions& op
     if (!IsInternetConnected())
         return {};
     HttpClient client;
-    client.setProxy(GetSystemHttpProxy());
-    client.setNoProxy(GetSystemProxyBypass());
-    client.setUrl(address);
-    client.setLimits(options.Limits);
+    PrepareWebFetch(client, address, options.Limits);
     const std::stop_callback abortOnStop(options.Stop, [&client] { client.Abort(); });
     return client.Get();
 }
@@ -63,6 +60,14 @@ std::optional<QByteArray> fetchContent(bool automatic, const QString& address,
 }
 
 } // namespace
+
+void PrepareWebFetch(HttpClient& client, const QString& address, const TransferLimits& limits)
+{
+    client.setProxy(GetSystemHttpProxy());
+    client.setNoProxy(GetSystemProxyBypass());
+    client.setUrl(address);
+    client.setLimits(limits);
+}
 
 bool WebUpdate(bool automatic, const WebUpdateOptions& options)
 {

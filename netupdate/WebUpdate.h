@@ -20,6 +20,11 @@ public:
     virtual void ShowAnnouncement() = 0;
 };
 
+// The interactive fetch has no overall time limit, as the person watching it can abort it; it keeps the
+// connection time limit and the size limit.
+inline constexpr TransferLimits InteractiveLimits{
+    TransferLimits{}.ConnectTimeout, std::chrono::milliseconds::zero(), TransferLimits{}.MaxBodySize};
+
 struct WebUpdateOptions {
     std::stop_token Stop; // a stop request aborts the automatic fetch
     TransferLimits Limits;
@@ -31,5 +36,9 @@ struct WebUpdateOptions {
 // any failure, and then nothing has changed. The engine shows nothing; on the interactive run the front
 // does.
 bool WebUpdate(bool automatic, const WebUpdateOptions& options = {});
+
+// Sets a client up to fetch a web update's address through the system's proxy. Throws, with the text people
+// see, when the system's proxy setting cannot be read.
+void PrepareWebFetch(HttpClient& client, const QString& address, const TransferLimits& limits);
 
 } // namespace netupdate

@@ -2,6 +2,8 @@
 
 #include <QLatin1StringView>
 
+#include <array>
+
 // Resource paths of the pictures embedded in the program (resources/pictures, listed in pictures.qrc).
 // They are file names for Qt: QPixmap(pictures::Banner). Linking zorel_resources is all it takes for the
 // pictures to be there; no Q_INIT_RESOURCE is needed.
@@ -30,5 +32,17 @@ inline constexpr QLatin1StringView Magnifier{":/pictures/magnifier.jpg"};
 inline constexpr QLatin1StringView SaveDisk{":/pictures/save-disk.jpg"};
 inline constexpr QLatin1StringView UploadHand{":/pictures/upload-hand.jpg"};
 inline constexpr QLatin1StringView Abort{":/pictures/abort.jpg"};
+
+// The frames of the web update's searching animation, in the order they are shown.
+inline constexpr std::array<QLatin1StringView, 8> SearchFrames{{
+    QLatin1StringView{":/pictures/search1.jpg"},
+    QLatin1StringView{":/pictures/search2.jpg"},
+    QLatin1StringView{":/pictures/search3.jpg"},
+    QLatin1StringView{":/pictures/search4.jpg"},
+    QLatin1StringView{":/pictures/search5.jpg"},
+    QLatin1StringView{":/pictures/search6.jpg"},
+    QLatin1StringView{":/pictures/search7.jpg"},
+    QLatin1StringView{":/pictures/search8.jpg"},
+}};
 
 } // namespace pictures

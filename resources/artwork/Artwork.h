@@ -29,4 +29,8 @@ QImage drawSaveDisk();
 QImage drawUploadHand();
 QImage drawAbort();
 
+// The frames of the searching animation, shown one after another and then again from the first.
+inline constexpr int SearchFrameCount = 8;
+QImage drawSearchFrame(int frame);
+
 } // namespace art

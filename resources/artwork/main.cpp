@@ -82,5 +82,11 @@ int main(int argc, char** argv)
             return 1;
         }
     }
+    for (int frame = 0; frame < art::SearchFrameCount; ++frame) {
+        if (!writeJpeg(art::drawSearchFrame(frame),
+                       folder.filePath(QStringLiteral("search%1.jpg").arg(frame + 1)), flatSurroundQuality)) {
+            return 1;
+        }
+    }
     return 0;
 }

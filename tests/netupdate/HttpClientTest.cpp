@@ -1,14 +1,23 @@
 #include "netupdate/HttpClient.h"
 #include "TestServers.h"
+#include "netupdate/CurlSupport.h"
 #include "netupdate/WebUpdateError.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QUrl>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <thread>
+#include <utility>
+#include <vector>
 
 using netupdate::HttpClient;
 using netupdate::TransferLimits;
@@ -101,6 +110,7 @@ struct FailureCase {
 TEST_F(HttpClientTest, failuresCarryTheTextPeopleSee)
 {
     const QString longLabel(64, QLatin1Char('a'));
+    const UnansweredPort unanswered;
     const FailureCase cases[] = {
         {"status 404", server.url(QStringLiteral("/status/404")), QStringLiteral("Not Found")},
         {"own reason text", server.url(QStringLiteral("/status/503?reason=Come+back+later")),
@@ -111,8 +121,16 @@ TEST_F(HttpClientTest, failuresCarryTheTextPeopleSee)
          QStringLiteral("Connection refused (Error #10061)")},
         // glibc refuses a DNS label over 63 characters without sending a query, so nothing leaves the
         // machine.
-        {"unresolvable host", QStringLiteral("http://%1.example/webstats.txt").arg(longLabel),
+        {"unresolvable host", QStringLiteral("http://%1.invalid/webstats.txt").arg(longLabel),
          QStringLiteral("can't resolve hostname to IP address")},
+        {"connection that times out",
+         QStringLiteral("http://127.0.0.1:%1/webstats.txt").arg(unanswered.port()),
+         QStringLiteral("Connection timed out (Error #10060)")},
+        // The kernel refuses a TCP connection to the broadcast address without sending anything.
+        {"network unreachable", QStringLiteral("http://255.255.255.255:%1/webstats.txt").arg(server.port()),
+         QStringLiteral("Network is unreachable (Error #10051)")},
+        {"connection reset by the server", server.url(QStringLiteral("/reset")),
+         QStringLiteral("Connection reset by peer (Error #10054)")},
         {"file address", QStringLiteral("file:///etc/hostname"), kOnlyHttp},
         {"ftp address", QStringLiteral("ftp://127.0.0.1:%1/webstats.txt").arg(server.port()), kOnlyHttp},
         {"redirect to a file", server.url(QStringLiteral("/redirect?to=file%3A%2F%2F%2Fetc%2Fhostname")),
@@ -137,6 +155,62 @@ TEST_F(HttpClientTest, failuresCarryTheTextPeopleSee)
         client.setLimits(kShortLimits);
         EXPECT_EQ(failureOf(client), c.expected);
     }
+}
+
+TEST(SocketErrorText, givesTheWindowsTextAndNumberOfKnownSocketErrors)
+{
+    const std::pair<int, const char*> cases[] = {
+        {ECONNREFUSED, "Connection refused (Error #10061)"},
+        {ETIMEDOUT, "Connection timed out (Error #10060)"},
+        {ECONNRESET, "Connection reset by peer (Error #10054)"},
+        {ENETUNREACH, "Network is unreachable (Error #10051)"},
+        {EHOSTUNREACH, "No route to host (Error #10065)"},
+    };
+    for (const auto& [osError, text] : cases)
+        EXPECT_EQ(netupdate::curl::socketErrorText(osError), QString::fromLatin1(text));
+    EXPECT_EQ(netupdate::curl::socketErrorText(EMFILE), std::nullopt);
+}
+
+// Every file descriptor this process may open is taken for the lifetime of the object.
+class NoFreeFileDescriptors final {
+public:
+    NoFreeFileDescriptors()
+    {
+        getrlimit(RLIMIT_NOFILE, &m_saved);
+        // A low limit keeps the number of descriptors to take small.
+        const auto open = static_cast<rlim_t>(QDir(QStringLiteral("/proc/self/fd")).count());
+        rlimit lowered = m_saved;
+        lowered.rlim_cur = std::min(m_saved.rlim_cur, open + 16);
+        setrlimit(RLIMIT_NOFILE, &lowered);
+        for (int taken = dup(0); taken >= 0; taken = dup(0))
+            m_taken.push_back(taken);
+    }
+    ~NoFreeFileDescriptors()
+    {
+        for (const int taken : m_taken)
+            close(taken);
+        setrlimit(RLIMIT_NOFILE, &m_saved);
+    }
+    NoFreeFileDescriptors(const NoFreeFileDescriptors&) = delete;
+    NoFreeFileDescriptors& operator=(const NoFreeFileDescriptors&) = delete;
+
+private:
+    rlimit m_saved{};
+    std::vector<int> m_taken;
+};
+
+TEST_F(HttpClientTest, connectionThatCannotEvenStartSaysCantConnect)
+{
+    HttpClient client;
+    client.setUrl(server.url(QStringLiteral("/files/stats.txt")));
+    client.setLimits(kShortLimits);
+    QString failure;
+    {
+        const NoFreeFileDescriptors noSocket;
+        failure = failureOf(client);
+    }
+    EXPECT_TRUE(failure.startsWith(QStringLiteral("can't connect: "))) << failure.toStdString();
+    EXPECT_TRUE(server.requests().isEmpty());
 }
 
 TEST_F(HttpClientTest, sessionConnectedRunsOnceTheConnectionIsMade)

@@ -172,6 +172,10 @@ QString TinyProxy::log() const
     return readText(m_dir.filePath(QStringLiteral("tinyproxy.log")));
 }
 
+UnansweredPort::UnansweredPort()
+    : m_server("full_backlog_server.py", {}, m_dir.path())
+{}
+
 namespace {
 
 QStringList ftpServerArguments(const QTemporaryDir& dir, const FtpServerOptions& options)

@@ -71,6 +71,18 @@ private:
     BackgroundServer m_server;
 };
 
+// A port on 127.0.0.1 where connecting times out (tests/servers/full_backlog_server.py).
+class UnansweredPort final {
+public:
+    UnansweredPort();
+
+    int port() const { return m_server.port(); }
+
+private:
+    QTemporaryDir m_dir;
+    BackgroundServer m_server;
+};
+
 // One command as the test FTP server logged it. The argument of PASS is never logged, only whether it was
 // the account's password.
 struct FtpCommand {

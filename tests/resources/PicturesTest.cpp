@@ -25,26 +25,34 @@ struct Picture {
     Surround surround;
 };
 
-const std::vector<Picture> everyPicture = {
-    {pictures::Banner, 634, 182, Surround::SaverBlack},
-    {pictures::Earth, 154, 146, Surround::SaverBlack},
-    {pictures::Scene1, 160, 116, Surround::Frame},
-    {pictures::Scene2, 160, 120, Surround::Frame},
-    {pictures::Scene3, 160, 120, Surround::Frame},
-    {pictures::Scene4, 160, 120, Surround::Frame},
-    {pictures::Scene5, 160, 120, Surround::Frame},
-    {pictures::Scene6, 160, 120, Surround::Frame},
-    {pictures::Scene7, 160, 120, Surround::Frame},
-    {pictures::WorldMap, 245, 124, Surround::DialogFace},
-    {pictures::Screening, 200, 161, Surround::Frame},
-    {pictures::About, 160, 120, Surround::Frame},
-    {pictures::RestoreDefaults, 49, 113, Surround::DialogFace},
-    {pictures::Restore, 32, 32, Surround::DialogFace},
-    {pictures::Magnifier, 20, 20, Surround::DialogFace},
-    {pictures::SaveDisk, 32, 32, Surround::DialogFace},
-    {pictures::UploadHand, 28, 20, Surround::DialogFace},
-    {pictures::Abort, 16, 16, Surround::DialogFace},
-};
+std::vector<Picture> listPictures()
+{
+    std::vector<Picture> list = {
+        {pictures::Banner, 634, 182, Surround::SaverBlack},
+        {pictures::Earth, 154, 146, Surround::SaverBlack},
+        {pictures::Scene1, 160, 116, Surround::Frame},
+        {pictures::Scene2, 160, 120, Surround::Frame},
+        {pictures::Scene3, 160, 120, Surround::Frame},
+        {pictures::Scene4, 160, 120, Surround::Frame},
+        {pictures::Scene5, 160, 120, Surround::Frame},
+        {pictures::Scene6, 160, 120, Surround::Frame},
+        {pictures::Scene7, 160, 120, Surround::Frame},
+        {pictures::WorldMap, 245, 124, Surround::DialogFace},
+        {pictures::Screening, 200, 161, Surround::Frame},
+        {pictures::About, 160, 120, Surround::Frame},
+        {pictures::RestoreDefaults, 49, 113, Surround::DialogFace},
+        {pictures::Restore, 32, 32, Surround::DialogFace},
+        {pictures::Magnifier, 20, 20, Surround::DialogFace},
+        {pictures::SaveDisk, 32, 32, Surround::DialogFace},
+        {pictures::UploadHand, 28, 20, Surround::DialogFace},
+        {pictures::Abort, 16, 16, Surround::DialogFace},
+    };
+    for (const QLatin1StringView frame : pictures::SearchFrames)
+        list.push_back({frame, 48, 45, Surround::DialogFace});
+    return list;
+}
+
+const std::vector<Picture> everyPicture = listPictures();
 
 void PrintTo(const Picture& picture, std::ostream* out)
 {

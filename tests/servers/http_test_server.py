@@ -12,6 +12,7 @@ removes its port file on the way out. Routes:
   /status/<code>?reason=...  that status with that reason phrase (the standard one when none is given)
   /redirect?to=<address>     302 to the address; "to=self" redirects to the same address again
   /hang                      reads the request and never answers
+  /reset                     reads the request and resets the connection
   /endless?pause=<seconds>   200 and a body without end, one chunk per pause
   /html                      an HTML page
   /echo-auth                 a statistics file whose UpdateMsg is the Authorization header received
@@ -25,6 +26,8 @@ import argparse
 import http.server
 import json
 import os
+import socket
+import struct
 import sys
 import threading
 import time
@@ -101,6 +104,11 @@ class Handler(http.server.BaseHTTPRequestHandler):
 
     def route_hang(self, parts, query):
         self.pause(self.server.max_seconds)
+
+    def route_reset(self, parts, query):
+        # Closing with a zero linger time sends a reset instead of the orderly end of the connection.
+        self.connection.setsockopt(socket.SOL_SOCKET, socket.SO_LINGER, struct.pack("ii", 1, 0))
+        self.connection.close()
 
     def route_endless(self, parts, query):
         pause = float(query.get("pause", ["0"])[0])

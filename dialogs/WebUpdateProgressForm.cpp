@@ -1,0 +1,127 @@
+#include "WebUpdateProgressForm.h"
+
+#include "controls/FormParts.h"
+#include "controls/FrameAnimation.h"
+#include "netupdate/BackgroundFetch.h"
+#include "netupdate/WebUpdate.h"
+#include "resources/Pictures.h"
+#include "stats/SettingsStore.h"
+
+#include <QIcon>
+#include <QLabel>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QTimer>
+
+namespace dialogs {
+
+namespace {
+
+constexpr int kFrameMs = 100;
+constexpr int kStartDelayMs = 100;
+
+QList<QPixmap> searchFrames()
+{
+    QList<QPixmap> frames;
+    for (const QLatin1StringView frame : pictures::SearchFrames)
+        frames.append(QPixmap(frame));
+    return frames;
+}
+
+} // namespace
+
+TWebUpdateProgressForm::TWebUpdateProgressForm(const netupdate::TransferLimits& limits, QWidget* parent)
+    : QDialog(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+    , m_limits(limits)
+{
+    setObjectName(QStringLiteral("WebUpdateProgressForm"));
+    controls::setUpDialog(*this, QStringLiteral("Web Update In Progress..."), {290, 87});
+
+    AbortButton = new QPushButton(QIcon(QPixmap(pictures::Abort)), QStringLiteral("Abort"), this);
+    AbortButton->setObjectName(QStringLiteral("BitBtn1"));
+    AbortButton->setGeometry(80, 53, 74, 25);
+    connect(AbortButton, &QPushButton::clicked, this, &TWebUpdateProgressForm::abort);
+
+    StatusLabel = new QLabel(this);
+    StatusLabel->setObjectName(QStringLiteral("Label1"));
+    StatusLabel->setTextFormat(Qt::PlainText);
+    StatusLabel->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    StatusLabel->setWordWrap(true);
+    StatusLabel->setGeometry(2, 10, 231, 34);
+    StatusLabel->setText(QStringLiteral("Connecting..."));
+
+    DoOnceTimer = new QTimer(this);
+    DoOnceTimer->setObjectName(QStringLiteral("DoOnceTimer"));
+    DoOnceTimer->setSingleShot(true);
+    DoOnceTimer->setInterval(kStartDelayMs);
+    connect(DoOnceTimer, &QTimer::timeout, this, &TWebUpdateProgressForm::startFetch);
+
+    SearchAnimation = new controls::FrameAnimation(searchFrames(), kFrameMs, this);
+    SearchAnimation->setObjectName(QStringLiteral("Animate1"));
+    SearchAnimation->setGeometry(241, 0, 48, 45);
+
+    m_fetch = new netupdate::BackgroundFetch(this);
+    m_fetch->setObjectName(QStringLiteral("HttpCli1"));
+    connect(m_fetch, &netupdate::BackgroundFetch::connected, this, &TWebUpdateProgressForm::showConnected);
+    connect(m_fetch, &netupdate::BackgroundFetch::succeeded, this, &TWebUpdateProgressForm::complete);
+    connect(m_fetch, &netupdate::BackgroundFetch::failed, this, &TWebUpdateProgressForm::showFailure);
+
+    controls::centreOnScreen(*this);
+}
+
+// The fetch, a child, aborts its transfer and waits for its thread as it goes.
+TWebUpdateProgressForm::~TWebUpdateProgressForm() = default;
+
+void TWebUpdateProgressForm::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (m_started)
+        return;
+    m_started = true;
+    SearchAnimation->start();
+    DoOnceTimer->start();
+}
+
+void TWebUpdateProgressForm::done(int result)
+{
+    m_fetch->Abort();
+    // A report that arrives after the dialog has closed changes nothing.
+    m_fetch->disconnect(this);
+    QDialog::done(result);
+}
+
+// The address and the proxy are read at this moment, so what was applied just before counts.
+void TWebUpdateProgressForm::startFetch()
+{
+    try {
+        netupdate::PrepareWebFetch(
+            m_fetch->client(), stats::SettingsStore::instance().settingValue(stats::WebUpdateUrl), m_limits);
+    } catch (const std::exception& error) {
+        showFailure(QString::fromUtf8(error.what()));
+        return;
+    }
+    m_fetch->start();
+}
+
+void TWebUpdateProgressForm::abort()
+{
+    done(AbortResult);
+}
+
+void TWebUpdateProgressForm::showConnected()
+{
+    StatusLabel->setText(QStringLiteral("Web site located.  Receiving update..."));
+}
+
+void TWebUpdateProgressForm::complete(const QByteArray& body)
+{
+    m_body = body;
+    accept();
+}
+
+void TWebUpdateProgressForm::showFailure(const QString& text)
+{
+    StatusLabel->setText(QStringLiteral("Try again later: ") + text);
+}
+
+} // namespace dialogs
