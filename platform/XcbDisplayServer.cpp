@@ -3,17 +3,11 @@
 #include "Service.h"
 
 #include <cstdlib>
-#include <memory>
 #include <xcb/xcb.h>
 
 namespace platform {
 
 namespace {
-
-struct Disconnect {
-    void operator()(xcb_connection_t* connection) const { xcb_disconnect(connection); }
-};
-using Connection = std::unique_ptr<xcb_connection_t, Disconnect>;
 
 // The platform plugin Qt will load: the first of QT_QPA_PLATFORM's names, without its options.
 bool qtUsesX11()
@@ -23,16 +17,22 @@ bool qtUsesX11()
     return name.isEmpty() || name == QLatin1String("xcb");
 }
 
-// Null when the display cannot be opened.
-Connection connectToDisplay()
+} // namespace
+
+void XcbDisplayServer::Disconnect::operator()(xcb_connection_t* connection) const
 {
-    Connection connection(xcb_connect(nullptr, nullptr));
-    if (xcb_connection_has_error(connection.get()))
-        return nullptr;
-    return connection;
+    xcb_disconnect(connection);
 }
 
-} // namespace
+xcb_connection_t* XcbDisplayServer::connection()
+{
+    if (!m_connection) {
+        m_connection.reset(xcb_connect(nullptr, nullptr));
+        if (xcb_connection_has_error(m_connection.get()))
+            m_connection.reset();
+    }
+    return m_connection.get();
+}
 
 std::optional<QString> XcbDisplayServer::unavailableReason()
 {
@@ -41,19 +41,19 @@ std::optional<QString> XcbDisplayServer::unavailableReason()
     const QString display = qEnvironmentVariable("DISPLAY");
     if (display.isEmpty())
         return QStringLiteral("No X display to show the saver on: DISPLAY is not set.");
-    if (!connectToDisplay())
+    if (!connection())
         return QStringLiteral("Cannot open the X display \"%1\" to show the saver on.").arg(display);
     return std::nullopt;
 }
 
 bool XcbDisplayServer::windowExists(std::uint32_t window)
 {
-    const Connection connection = connectToDisplay();
-    if (!connection || window == 0)
+    xcb_connection_t* server = connection();
+    if (!server || window == 0)
         return false;
     xcb_generic_error_t* error = nullptr;
     xcb_get_geometry_reply_t* reply =
-        xcb_get_geometry_reply(connection.get(), xcb_get_geometry(connection.get(), window), &error);
+        xcb_get_geometry_reply(server, xcb_get_geometry(server, window), &error);
     const bool exists = reply != nullptr;
     std::free(error);
     std::free(reply);

@@ -19,6 +19,8 @@ X11Session::X11Session(QSize screen)
 void X11Session::startServer(int number, QSize screen)
 {
     const QString geometry = QStringLiteral("%1x%2x24").arg(screen.width()).arg(screen.height());
+    // Nobody reads what the server says; a full pipe must not stop it.
+    m_server.setStandardErrorFile(QProcess::nullDevice());
     m_server.start(QStringLiteral("Xvfb"),
                    {QStringLiteral(":%1").arg(number), QStringLiteral("-displayfd"), QStringLiteral("1"),
                     QStringLiteral("-screen"), QStringLiteral("0"), geometry, QStringLiteral("-nolisten"),
@@ -29,7 +31,7 @@ void X11Session::startServer(int number, QSize screen)
     while (!m_server.canReadLine() && m_server.waitForReadyRead(10000)) {
     }
     const QString display = QLatin1Char(':') + QString::fromLatin1(m_server.readLine()).trimmed();
-    if (display == QStringLiteral(":%1").arg(number) && answers(display)) {
+    if (display == QStringLiteral(":%1").arg(number) && holdConnection(display)) {
         m_display = display;
         return;
     }
@@ -37,16 +39,25 @@ void X11Session::startServer(int number, QSize screen)
     m_server.waitForFinished(5000);
 }
 
-bool X11Session::answers(const QString& display)
+// The session stays a client of its server until the end, so that the server never resets itself between
+// the clients a test starts (an X server resets when its last client leaves), and it is known to answer.
+bool X11Session::holdConnection(const QString& display)
 {
-    xcb_connection_t* connection = xcb_connect(display.toLatin1().constData(), nullptr);
-    const bool connected = xcb_connection_has_error(connection) == 0;
+    m_connection.reset(xcb_connect(display.toLatin1().constData(), nullptr));
+    if (xcb_connection_has_error(m_connection.get()) == 0)
+        return true;
+    m_connection.reset();
+    return false;
+}
+
+void X11Session::Disconnect::operator()(xcb_connection_t* connection) const
+{
     xcb_disconnect(connection);
-    return connected;
 }
 
 X11Session::~X11Session()
 {
+    m_connection.reset();
     m_server.terminate();
     m_server.waitForFinished(5000);
 }

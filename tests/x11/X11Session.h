@@ -6,6 +6,8 @@
 
 #include <memory>
 
+struct xcb_connection_t;
+
 // A private X server for one test, and the X tools the tests drive it with.
 class X11Session final {
 public:
@@ -23,10 +25,15 @@ public:
     unsigned rootWindow() const;
 
 private:
+    struct Disconnect {
+        void operator()(xcb_connection_t* connection) const;
+    };
+
     void startServer(int number, QSize screen);
-    static bool answers(const QString& display);
+    bool holdConnection(const QString& display);
 
     QProcess m_server;
+    std::unique_ptr<xcb_connection_t, Disconnect> m_connection;
     QString m_display;
 };
 
