@@ -145,7 +145,7 @@ void XcbDriftSurface::draw(const QImage& image, QPoint at)
     if (m_pixmap == XCB_NONE || image.isNull())
         return;
     put(m_pixmap, image, at);
-    showPart(QRect(at, image.size()));
+    m_unshown.append(QRect(at, image.size()));
 }
 
 void XcbDriftSurface::drawKept(const QImage& image, QPoint at)
@@ -154,7 +154,7 @@ void XcbDriftSurface::drawKept(const QImage& image, QPoint at)
         return;
     xcb_copy_area(m_connection, keptCopy(image), m_pixmap, m_gc, 0, 0, at.x(), at.y(), image.width(),
                   image.height());
-    showPart(QRect(at, image.size()));
+    m_unshown.append(QRect(at, image.size()));
 }
 
 xcb_pixmap_t XcbDriftSurface::keptCopy(const QImage& image)
@@ -185,15 +185,18 @@ void XcbDriftSurface::put(xcb_drawable_t target, const QImage& image, QPoint at)
     }
 }
 
-void XcbDriftSurface::showPart(const QRect& area)
+void XcbDriftSurface::showParts()
 {
     // After a resize the screen still shows the picture of the old size, which may be smaller: the new
     // picture goes up whole with the next showAt(), which also clears what the old one covered.
-    if (m_shown.isEmpty() || m_shown.size() != m_size)
-        return;
-    const QPoint to = m_shown.topLeft() + area.topLeft();
-    xcb_copy_area(m_connection, m_pixmap, m_window, m_gc, area.x(), area.y(), to.x(), to.y(), area.width(),
-                  area.height());
+    if (!m_shown.isEmpty() && m_shown.size() == m_size) {
+        for (const QRect& area : std::as_const(m_unshown)) {
+            const QPoint to = m_shown.topLeft() + area.topLeft();
+            xcb_copy_area(m_connection, m_pixmap, m_window, m_gc, area.x(), area.y(), to.x(), to.y(),
+                          area.width(), area.height());
+        }
+    }
+    m_unshown.clear();
 }
 
 void XcbDriftSurface::showAt(QPoint position)
@@ -206,10 +209,12 @@ void XcbDriftSurface::showAt(QPoint position)
         xcb_poly_fill_rectangle(m_connection, m_window, m_gc, strips.count, strips.rects.data());
     xcb_copy_area(m_connection, m_pixmap, m_window, m_gc, 0, 0, now.x(), now.y(), now.width(), now.height());
     m_shown = now;
+    m_unshown.clear();
 }
 
 void XcbDriftSurface::flush()
 {
+    showParts();
     // Qt flushes its connection only now and then, not after each pass of the event loop.
     xcb_flush(m_connection);
 }

@@ -3,6 +3,7 @@
 #include "DriftSurface.h"
 
 #include <QHash>
+#include <QList>
 #include <QRect>
 
 #include <xcb/xcb.h>
@@ -29,8 +30,8 @@ private:
     void freeKept();
     xcb_pixmap_t keptCopy(const QImage& image);
     void put(xcb_drawable_t target, const QImage& image, QPoint at);
-    // Puts the part of the picture at `area` on screen, where the picture is shown.
-    void showPart(const QRect& area);
+    // Puts the parts drawn since the picture was last shown whole on screen, where the picture is shown.
+    void showParts();
 
     xcb_connection_t* m_connection;
     xcb_window_t m_window;
@@ -39,6 +40,8 @@ private:
     // Pictures kept for drawKept(), by the images' cache keys.
     QHash<qint64, xcb_pixmap_t> m_kept;
     QSize m_size;
+    // Parts of the picture drawn since it was last shown whole: a drift step shows them with the rest.
+    QList<QRect> m_unshown;
     // Where the picture stands in the window; empty until first shown.
     QRect m_shown;
 };
