@@ -75,6 +75,10 @@ TMainForm::TMainForm(QWidget* parent)
     for (controls::TDigitPanel* digits : {WorldCount, ZorelCount}) {
         connect(digits, &controls::TDigitPanel::contentChanged, m_presenter,
                 [this, digits](const QRect& area) { m_presenter->changed(area.translated(digits->pos())); });
+        connect(digits, &controls::TDigitPanel::slotChanged, m_presenter,
+                [this, digits](const QRect& area, const QImage& picture) {
+                    m_presenter->changedTo(*digits, area, picture);
+                });
     }
     createTimers();
 

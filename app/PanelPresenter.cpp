@@ -70,6 +70,38 @@ void PanelPresenter::changed(const QRect& area)
     sendSoon();
 }
 
+void PanelPresenter::changedTo(const QWidget& control, const QRect& area, const QImage& picture)
+{
+    if (!m_surface)
+        return;
+    const QRect onPanel = area.translated(control.pos());
+    if (picture.size() != area.size() || !showsAsDrawn(control, area)) {
+        changed(onPanel);
+        return;
+    }
+    m_pictures.append({onPanel, picture});
+    sendSoon();
+}
+
+// Whether the panel shows `area` of `control` as the control draws it: all of the area lies inside the
+// control and the panel, and no control stacked higher covers any of it.
+bool PanelPresenter::showsAsDrawn(const QWidget& control, const QRect& area) const
+{
+    if (control.parentWidget() != &m_panel || !control.isVisibleTo(&m_panel) ||
+        !control.rect().contains(area))
+        return false;
+    const QRect onPanel = area.translated(control.pos());
+    if (!m_panel.rect().contains(onPanel))
+        return false;
+    const QObjectList& stack = m_panel.children();
+    for (qsizetype i = stack.indexOf(&control) + 1; i < stack.size(); ++i) {
+        const auto* above = qobject_cast<const QWidget*>(stack[i]);
+        if (above && above->isVisibleTo(&m_panel) && above->geometry().intersects(onPanel))
+            return false;
+    }
+    return true;
+}
+
 void PanelPresenter::changedAll()
 {
     changed(m_panel.rect());
@@ -107,8 +139,12 @@ void PanelPresenter::sendChanges()
     if (m_panel.size() != m_pictureSize) {
         m_pictureSize = m_panel.size();
         m_surface->resize(m_pictureSize);
+        m_pictures.clear();
         m_changed = m_panel.rect();
     }
+    // Pictures first: the areas drawn afterwards show the panel as it is now, whatever changed in between.
+    for (const Picture& picture : std::exchange(m_pictures, {}))
+        m_surface->drawKept(picture.image, picture.area.topLeft());
     for (const QRect& area : std::exchange(m_changed, QRegion()) & m_panel.rect()) {
         QImage image(area.size(), QImage::Format_RGB32);
         m_panel.render(&image, QPoint(), QRegion(area));

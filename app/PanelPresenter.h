@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QImage>
+#include <QList>
 #include <QObject>
 #include <QPoint>
 #include <QRegion>
@@ -35,6 +37,10 @@ public:
     // Marks an area of the panel, in its own coordinates, whose drawing changed.
     void changed(const QRect& area);
     void changedAll();
+    // An area of `control`, a control on the panel, in the control's coordinates, that it now draws exactly
+    // as `picture`; the display server keeps such pictures by their cacheKey() and puts them in place with a
+    // copy of its own. Where something on the panel lies over the area, the area is drawn again instead.
+    void changedTo(const QWidget& control, const QRect& area, const QImage& picture);
 
 signals:
     // The picture went on screen outside a drift step: after the window was exposed, or after the panel
@@ -49,11 +55,19 @@ private:
     void sendPending();
     void sendChanges();
     void showPicture();
+    bool showsAsDrawn(const QWidget& control, const QRect& area) const;
+
+    // A picture of a control on the panel, at `area` of the panel.
+    struct Picture {
+        QRect area;
+        QImage image;
+    };
 
     QWidget& m_window;
     QWidget& m_panel;
     std::unique_ptr<platform::DriftSurface> m_surface;
     QRegion m_changed;
+    QList<Picture> m_pictures;
     QSize m_pictureSize;
     std::optional<QPoint> m_shownAt;
     // Runs once the current pass of the event loop has done its drawing.

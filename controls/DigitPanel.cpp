@@ -95,6 +95,7 @@ QRect TDigitPanel::separatorRect(int s) const
 
 void TDigitPanel::ArrangeCells()
 {
+    const QRect before = rect();
     const QFontMetrics metrics(m_font, this);
     m_digitWidth = metrics.horizontalAdvance(QLatin1Char('9'));
     m_commaWidth = metrics.horizontalAdvance(kSeparator);
@@ -125,7 +126,8 @@ void TDigitPanel::ArrangeCells()
 
     // One comma width per started group of three, whatever the caption.
     setFixedSize(m_commaWidth * (separatorsInUse() + 1) + m_digitWidth * m_maxLength, height);
-    redraw(rect());
+    // A smaller panel leaves the rest of its old area to whatever lies beneath.
+    redraw(rect() | before);
 }
 
 void TDigitPanel::showCaption()
@@ -156,7 +158,10 @@ void TDigitPanel::setText(Slot& slot, QChar text)
         return;
     slot.text = text;
     ++m_cellChanges;
-    redraw(slot.rect);
+    if (slot.rect.isEmpty())
+        return;
+    update(slot.rect);
+    emit slotChanged(slot.rect, glyph(text.isNull() ? kBlank : text, slot.rect.size()).toImage());
 }
 
 void TDigitPanel::redraw(const QRect& area)

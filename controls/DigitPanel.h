@@ -4,6 +4,7 @@
 #include <QColor>
 #include <QFont>
 #include <QHash>
+#include <QImage>
 #include <QPixmap>
 #include <QRect>
 #include <QString>
@@ -63,9 +64,14 @@ public:
     std::uint64_t cellChanges() const { return m_cellChanges; }
 
 signals:
-    // An area whose drawing changed, in the panel's coordinates; sent whether or not the panel is on screen,
-    // for whoever keeps a picture of it.
+    // An area whose drawing changed, in the panel's coordinates, other than a slot that shows another
+    // character (slotChanged() tells of those); sent whether or not the panel is on screen, for whoever keeps
+    // a picture of it. After the panel shrank, the area takes in what it covered before.
     void contentChanged(const QRect& area);
+    // A slot that now shows another character, with the slot's whole picture as the panel draws it there.
+    // The picture keeps its cacheKey() while the panel draws that character at that size, so that whoever
+    // keeps a picture of the panel can keep each character once.
+    void slotChanged(const QRect& area, const QImage& picture);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDateTime>
+#include <QtGlobal>
 
 namespace platform {
 
@@ -8,7 +8,9 @@ namespace platform {
 class Clock {
 public:
     virtual ~Clock() = default;
-    virtual QDateTime now() = 0;
+    // The local date and time as milliseconds since 1970-01-01 00:00 of the local calendar: the instant
+    // plus the local zone's offset from universal time at that instant.
+    virtual qint64 localMSecs() = 0;
 };
 
 } // namespace platform

@@ -19,8 +19,12 @@ public:
     // Starts a picture of this size, all black, not shown.
     virtual void resize(QSize size) = 0;
     // Replaces the part of the picture that `image` (Format_RGB32) covers with its top-left corner at `at`;
-    // the part is shown too when the picture is on screen.
+    // where the picture is on screen, the part reaches it with the next showAt() or flush().
     virtual void draw(const QImage& image, QPoint at) = 0;
+    // The same for a picture that is drawn again and again, such as a character of a digit panel: the
+    // display server keeps a copy, known by the image's cacheKey(), so that each later drawing is one copy
+    // inside the server. An image keeps its key only while its pixels stay as they are.
+    virtual void drawKept(const QImage& image, QPoint at) = 0;
     // Shows the picture with its top-left corner at `position`, filling what it covered before with black.
     virtual void showAt(QPoint position) = 0;
     // The requests above may wait in the program; this sends them to the display server now.

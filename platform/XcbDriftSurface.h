@@ -2,6 +2,8 @@
 
 #include "DriftSurface.h"
 
+#include <QHash>
+#include <QList>
 #include <QRect>
 
 #include <xcb/xcb.h>
@@ -19,18 +21,27 @@ public:
 
     void resize(QSize size) override;
     void draw(const QImage& image, QPoint at) override;
+    void drawKept(const QImage& image, QPoint at) override;
     void showAt(QPoint position) override;
     void flush() override;
 
 private:
     void freePixmap();
-    void fill(const QRect& rect);
+    void freeKept();
+    xcb_pixmap_t keptCopy(const QImage& image);
+    void put(xcb_drawable_t target, const QImage& image, QPoint at);
+    // Puts the parts drawn since the picture was last shown whole on screen, where the picture is shown.
+    void showParts();
 
     xcb_connection_t* m_connection;
     xcb_window_t m_window;
     xcb_gcontext_t m_gc;
     xcb_pixmap_t m_pixmap = XCB_NONE;
+    // Pictures kept for drawKept(), by the images' cache keys.
+    QHash<qint64, xcb_pixmap_t> m_kept;
     QSize m_size;
+    // Parts of the picture drawn since it was last shown whole: a drift step shows them with the rest.
+    QList<QRect> m_unshown;
     // Where the picture stands in the window; empty until first shown.
     QRect m_shown;
 };

@@ -1,7 +1,7 @@
 # Installs everything the program and its tests need on Debian 12 (run as root). Sourced by the other scripts.
 zorel_install_dependencies() {
     local packages=(
-        cmake ninja-build g++ pkg-config
+        cmake ninja-build g++ pkg-config valgrind
         qt6-base-dev libgl-dev libcurl4-openssl-dev libx11-dev libxcb1-dev
         fonts-liberation fontconfig
         libgtest-dev googletest

@@ -4,7 +4,6 @@
 #include "platform/Clock.h"
 #include "platform/Service.h"
 
-#include <QDateTime>
 #include <QLocale>
 
 #include <cmath>
@@ -16,6 +15,9 @@ namespace {
 
 constexpr double kDaysPerYear = 365.25;
 constexpr double kSecondsPerDay = 60.0 * 60.0 * 24.0;
+constexpr qint64 kMSecsPerDay = qint64(24) * 60 * 60 * 1000;
+// The day number of 1970-01-01; day 0 is 12/30/1899.
+constexpr qint64 kDay1970 = 25569;
 // Counters are whole 64-bit numbers; anything beyond is an overflow.
 constexpr double kLargestCount = 9223372036854775807.0;
 
@@ -47,9 +49,11 @@ double wholeCount(double value)
 
 DayNumber Now()
 {
-    const QDateTime now = platform::service<platform::Clock>().now();
-    return static_cast<double>(QDate(1899, 12, 30).daysTo(now.date())) +
-           now.time().msecsSinceStartOfDay() / (kSecondsPerDay * 1000.0);
+    const qint64 local = platform::service<platform::Clock>().localMSecs();
+    // Whole days plus the part of a day, as the day number of a date and a time of day adds up.
+    const qint64 days = local / kMSecsPerDay;
+    const qint64 msecsIntoDay = local % kMSecsPerDay;
+    return static_cast<double>(kDay1970 + days) + msecsIntoDay / (kSecondsPerDay * 1000.0);
 }
 
 void ComputeCounterModel(CounterModel& model, const SettingsStore& store, DayNumber now,

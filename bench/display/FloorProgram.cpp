@@ -1,5 +1,6 @@
 // The least any drifting panel can cost: a plain X window that moves a pre-drawn 638 x 483 pixmap by one
-// pixel every 20 ms with XCopyArea. Prints its own and the X server's CPU over the measured interval.
+// pixel every 20 ms with XCopyArea. Prints its own and the X server's CPU over the measured interval, and the
+// requests and bytes it sent the server.
 // Usage: floor-program <warm-up s> <measure s> <X server pid>
 #include "ProcessClock.h"
 
@@ -59,10 +60,15 @@ int main(int argc, char** argv)
         step();
     const double ownStart = cpuSeconds(getpid());
     const double serverStart = cpuSeconds(server);
+    const unsigned long requestsStart = NextRequest(display);
+    const long long bytesStart = bytesWritten(getpid());
     for (int i = 0; i < measure * 50; ++i)
         step();
     std::printf("saver_cpu_percent %.2f\n", 100.0 * (cpuSeconds(getpid()) - ownStart) / measure);
     std::printf("server_cpu_percent %.2f\n", 100.0 * (cpuSeconds(server) - serverStart) / measure);
+    std::printf("x_requests_per_s %.1f\n",
+                static_cast<double>(NextRequest(display) - requestsStart) / measure);
+    std::printf("x_bytes_per_s %.0f\n", static_cast<double>(bytesWritten(getpid()) - bytesStart) / measure);
     XCloseDisplay(display);
     return 0;
 }

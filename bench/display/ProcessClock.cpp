@@ -49,3 +49,13 @@ double secondsSinceStart(pid_t pid)
     const double started = std::stod(statFields(pid).at(21)) / static_cast<double>(sysconf(_SC_CLK_TCK));
     return uptime - started;
 }
+
+long long bytesWritten(pid_t pid)
+{
+    std::ifstream file("/proc/" + std::to_string(pid) + "/io");
+    for (std::string line; std::getline(file, line);) {
+        if (line.rfind("wchar:", 0) == 0)
+            return std::stoll(line.substr(6));
+    }
+    return 0;
+}

@@ -1,4 +1,5 @@
-// Runs the saver's main form full screen, as the program does in /s, and prints what one interval costs.
+// Runs the saver's main form full screen, as the program does in /s, and prints what one interval costs:
+// CPU of the program and of the X server, ticks, digit cells, and the requests and bytes sent to the server.
 // Usage: saver-display-bench <warm-up s> <measure s> <X server pid> [idle]
 // With "idle" nothing on the panel changes while it drifts: a statistic that does not parse stops both
 // counters, and the pictures are off.
@@ -13,7 +14,10 @@
 #include <QDate>
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QEventLoop>
 #include <QTimer>
+
+#include <xcb/xcb.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -56,7 +60,38 @@ struct Sample {
     double wallSeconds, ownCpu, serverCpu;
     long countTicks, moveTicks;
     quint64 repaints, changes;
+    // The sequence number of a request sent just now, and every byte written so far.
+    unsigned int request;
+    long long bytes;
 };
+
+// Timers of two seconds and more are coarse by default and may fire 5 % off, so the interval is precise.
+void runEventLoop(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, Qt::PreciseTimer, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+// Everything the program does while measured happens inside this function (bench/display/profile.sh has
+// callgrind count instructions only here).
+[[gnu::noinline]] void runMeasuredInterval(int ms)
+{
+    runEventLoop(ms);
+}
+
+xcb_connection_t* displayConnection()
+{
+    return qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
+}
+
+// Sends one request that does nothing and gives its sequence number: the count of requests sent so far.
+unsigned int requestsSent()
+{
+    const unsigned int sequence = xcb_no_operation(displayConnection()).sequence;
+    xcb_flush(displayConnection());
+    return sequence;
+}
 
 } // namespace
 
@@ -103,27 +138,30 @@ int main(int argc, char** argv)
                       countTicks,
                       moveTicks,
                       worldCount->cellRepaints() + zorelCount->cellRepaints(),
-                      worldCount->cellChanges() + zorelCount->cellChanges()};
+                      worldCount->cellChanges() + zorelCount->cellChanges(),
+                      requestsSent(),
+                      bytesWritten(getpid())};
     };
     form.show();
 
-    Sample start{};
-    // Timers of two seconds and more are coarse by default and may fire 5 % off, so the interval is precise
-    // and every rate is taken over the time that really passed.
-    QTimer::singleShot(warmUpMs, Qt::PreciseTimer, [&] { start = sample(); });
-    QTimer::singleShot(warmUpMs + measureMs, Qt::PreciseTimer, [&] {
-        const Sample end = sample();
-        const double seconds = end.wallSeconds - start.wallSeconds;
-        std::printf("saver_cpu_percent %.2f\n", 100.0 * (end.ownCpu - start.ownCpu) / seconds);
-        std::printf("server_cpu_percent %.2f\n", 100.0 * (end.serverCpu - start.serverCpu) / seconds);
-        std::printf("count_ticks_per_s %.1f\n", (end.countTicks - start.countTicks) / seconds);
-        std::printf("move_ticks_per_s %.1f\n", (end.moveTicks - start.moveTicks) / seconds);
-        std::printf("cell_repaints_per_s %.1f\n",
-                    static_cast<double>(end.repaints - start.repaints) / seconds);
-        std::printf("cell_changes_per_s %.1f\n", static_cast<double>(end.changes - start.changes) / seconds);
-        std::printf("peak_rss_kib %ld\n", peakRssKiB(getpid()));
-        std::printf("first_frame_ms %.0f\n", firstFrame.seconds * 1000.0);
-        QApplication::exit(0);
-    });
-    return QApplication::exec();
+    runEventLoop(warmUpMs);
+    const Sample start = sample();
+    runMeasuredInterval(measureMs);
+    const Sample end = sample();
+    // Rates are taken over the time that really passed.
+    const double seconds = end.wallSeconds - start.wallSeconds;
+    const auto perSecond = [seconds](auto count) { return static_cast<double>(count) / seconds; };
+    std::printf("saver_cpu_percent %.2f\n", 100.0 * (end.ownCpu - start.ownCpu) / seconds);
+    std::printf("server_cpu_percent %.2f\n", 100.0 * (end.serverCpu - start.serverCpu) / seconds);
+    std::printf("count_ticks_per_s %.1f\n", perSecond(end.countTicks - start.countTicks));
+    std::printf("move_ticks_per_s %.1f\n", perSecond(end.moveTicks - start.moveTicks));
+    std::printf("move_ticks %ld\n", end.moveTicks - start.moveTicks);
+    std::printf("cell_repaints_per_s %.1f\n", perSecond(end.repaints - start.repaints));
+    std::printf("cell_changes_per_s %.1f\n", perSecond(end.changes - start.changes));
+    // Less the one request that took the end's sequence number.
+    std::printf("x_requests_per_s %.1f\n", perSecond(end.request - start.request - 1));
+    std::printf("x_bytes_per_s %.0f\n", perSecond(end.bytes - start.bytes));
+    std::printf("peak_rss_kib %ld\n", peakRssKiB(getpid()));
+    std::printf("first_frame_ms %.0f\n", firstFrame.seconds * 1000.0);
+    return 0;
 }

@@ -15,14 +15,8 @@ settle=2
 observe=5
 cmake --build "$build" --target saver-display-bench floor-program screen-observer >/dev/null
 
-number=93
-while [ -e "/tmp/.X$number-lock" ] || [ -e "/tmp/.X11-unix/X$number" ]; do number=$((number + 1)); done
-display=:$number
-# A black root window, so that the observer sees nothing but what the program draws.
-Xvfb "$display" -screen 0 1920x1080x24 -br -nolisten tcp >/dev/null 2>&1 &
-server=$!
-trap 'kill $server 2>/dev/null || true' EXIT
-for _ in $(seq 50); do xdpyinfo -display "$display" >/dev/null 2>&1 && break; sleep 0.1; done
+. "$root/bench/display/xvfb.sh"
+start_xvfb
 
 results=$(mktemp -d)
 # saver|floor <warm-up s> <measure s> [idle]
@@ -51,7 +45,7 @@ median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] 
 figure() { cat "$results"/$1.* | awk -v k="$2" '$1 == k { print $2 }' | median; }
 
 printf '%-24s %10s %10s\n' figure saver floor
-for key in saver_cpu_percent server_cpu_percent; do
+for key in saver_cpu_percent server_cpu_percent x_requests_per_s x_bytes_per_s; do
     printf '%-24s %10s %10s\n' "$key" "$(figure cpu-saver $key)" "$(figure cpu-floor $key)"
 done
 saver_total=$(awk -v a="$(figure cpu-saver saver_cpu_percent)" -v b="$(figure cpu-saver server_cpu_percent)" 'BEGIN { print a + b }')

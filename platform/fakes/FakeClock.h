@@ -2,16 +2,22 @@
 
 #include "platform/Clock.h"
 
+#include <QDateTime>
+#include <QTimeZone>
+
 namespace platform {
 
-// A clock that stands at the time the test gives it.
+// A clock that stands at the local date and time the test gives it.
 class FakeClock final : public Clock {
 public:
     explicit FakeClock(const QDateTime& start)
         : time(start)
     {}
 
-    QDateTime now() override { return time; }
+    qint64 localMSecs() override
+    {
+        return QDateTime(time.date(), time.time(), QTimeZone::utc()).toMSecsSinceEpoch();
+    }
 
     QDateTime time;
 };

@@ -2,6 +2,7 @@
 
 #include "platform/DriftSurface.h"
 
+#include <QHash>
 #include <QImage>
 #include <QList>
 #include <QRect>
@@ -34,9 +35,17 @@ public:
         drawn.append(QRect(at, image.size()));
         m_requests.append([this, image, at] {
             paint(picture, at, image);
-            if (!shown.isEmpty())
+            // Like the server, a resized picture goes on screen only with the next showAt().
+            if (!shown.isEmpty() && shown.size() == picture.size())
                 paint(screen, shown.topLeft() + at, image);
         });
+    }
+    // Like the server, it draws from the copy it kept the first time it met the image's key.
+    void drawKept(const QImage& image, QPoint at) override
+    {
+        if (!kept.contains(image.cacheKey()))
+            kept.insert(image.cacheKey(), image.copy());
+        draw(kept.value(image.cacheKey()), at);
     }
     void showAt(QPoint to) override
     {
@@ -58,6 +67,8 @@ public:
     QRect shown;
     // Every area sent to the picture, flushed or not.
     QList<QRect> drawn;
+    // The copies of the images drawn with drawKept(), by their cache keys.
+    QHash<qint64, QImage> kept;
 
 private:
     static void paint(QImage& target, QPoint at, const QImage& source);

@@ -87,6 +87,55 @@ TEST_F(PanelPresenterTest, windowShowsThePanelAsItDriftsAndChanges)
     EXPECT_EQ(surfaces.last->picture.size(), panel()->size());
 }
 
+TEST_F(PanelPresenterTest, eachCharacterGoesUpOnceAndIsCopiedFromThenOn)
+{
+    showForm();
+    controls::TDigitPanel* zorelCount = digits(QStringLiteral("ZorelCount"));
+    zorelCount->SetCaption(QStringLiteral("12"));
+    drift(1);
+    EXPECT_FALSE(surfaces.last->kept.isEmpty());
+    EXPECT_EQ(imageDifference(surfaces.last->screen, expectedScreen()), QString());
+
+    const qsizetype keptBefore = surfaces.last->kept.size();
+    surfaces.last->drawn.clear();
+    zorelCount->SetCaption(QStringLiteral("21"));
+    drift(1);
+    EXPECT_EQ(surfaces.last->kept.size(), keptBefore);
+    EXPECT_EQ(surfaces.last->drawn, (QList<QRect>{zorelCount->cellRect(1).translated(zorelCount->pos()),
+                                                  zorelCount->cellRect(2).translated(zorelCount->pos())}));
+    EXPECT_EQ(imageDifference(surfaces.last->screen, expectedScreen()), QString());
+}
+
+TEST_F(PanelPresenterTest, digitCellsUnderAnotherControlAreDrawnWithIt)
+{
+    TMainForm& f = showForm();
+    controls::TDigitPanel* worldCount = digits(QStringLiteral("WorldCount"));
+    // The Earth stacked over the left cells of the world counter.
+    QLabel* earth = control<QLabel>(f, QStringLiteral("EarthImage"));
+    earth->move(worldCount->pos());
+    earth->raise();
+    f.panelPresenter().changedAll();
+    drift(1);
+    worldCount->SetCaption(QStringLiteral("6987654321"));
+    drift(1);
+    EXPECT_EQ(imageDifference(surfaces.last->screen, expectedScreen()), QString());
+}
+
+TEST_F(PanelPresenterTest, digitsOfAnOldLayoutGiveWayToTheNewOneInTheSamePass)
+{
+    // The panel grows or shrinks after its new digits were handed over as pictures of the old slots.
+    for (const double scale : {1.5, 0.5}) {
+        showForm();
+        controls::TDigitPanel* worldCount = digits(QStringLiteral("WorldCount"));
+        worldCount->SetCaption(QStringLiteral("6987654321"));
+        QFont font = worldCount->Font();
+        font.setPointSizeF(font.pointSizeF() * scale);
+        worldCount->SetFont(font);
+        drift(1);
+        EXPECT_EQ(imageDifference(surfaces.last->screen, expectedScreen()), QString()) << "scale " << scale;
+    }
+}
+
 TEST_F(PanelPresenterTest, everyDriftStepReachesTheScreenInItsOwnTick)
 {
     showForm();

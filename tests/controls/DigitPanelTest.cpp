@@ -1,4 +1,5 @@
 #include "controls/DigitPanel.h"
+#include "tests/support/ImageDifference.h"
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -291,6 +292,28 @@ TEST_F(ShownDigitPanel, RepaintsOnlyTheCellsWhoseCharacterChanged)
         EXPECT_EQ(m_panel.cellChanges() - changesBefore, step.changed);
         EXPECT_EQ(m_panel.cellRepaints() - repaintsBefore, step.changed);
     }
+}
+
+TEST_F(ShownDigitPanel, ReportsEachChangedSlotWithThePictureItDrawsThere)
+{
+    QList<std::pair<QRect, QImage>> reported;
+    QObject::connect(&m_panel, &TDigitPanel::slotChanged, [&](const QRect& area, const QImage& picture) {
+        reported.append({area, picture});
+    });
+    // Ten cells and the three separators that empty; then the last cell back and forth.
+    for (const QString& caption : {QStringLiteral("999"), QStringLiteral("998"), QStringLiteral("999")})
+        m_panel.SetCaption(caption);
+    ASSERT_EQ(reported.size(), 15);
+    const QImage drawn = m_panel.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    for (qsizetype i = 0; i < 13; ++i) {
+        const auto& [area, picture] = reported[i];
+        EXPECT_EQ(imageDifference(picture.convertToFormat(QImage::Format_RGB32), drawn.copy(area)), QString())
+            << "slot at x " << area.x();
+    }
+    // A character drawn again at the same size comes as the same picture.
+    EXPECT_EQ(reported[13].first, m_panel.cellRect(1));
+    EXPECT_NE(reported[13].second.cacheKey(), reported[0].second.cacheKey());
+    EXPECT_EQ(reported[14].second.cacheKey(), reported[0].second.cacheKey());
 }
 
 TEST_F(ShownDigitPanel, DrawsEachCharacterInItsOwnSlotOverTheColour)

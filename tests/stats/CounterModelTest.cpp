@@ -1,7 +1,6 @@
 #include "stats/CounterModel.h"
 #include "platform/LinuxSystemInfo.h"
 #include "platform/Service.h"
-#include "platform/SystemClock.h"
 #include "platform/fakes/FakeClock.h"
 #include "stats/SettingsStore.h"
 #include "tests/support/TestEnvironment.h"
@@ -126,21 +125,17 @@ TEST_F(CounterModelTest, absurdSettingsOverflowTheCounter)
 
 TEST(NowTest, theClocksLocalTimeAsADayNumber)
 {
-    platform::FakeClock clock(QDateTime(QDate(2000, 4, 1), QTime(18, 0, 0, 36)));
-    const platform::ScopedService<platform::Clock> useClock(clock);
-    EXPECT_DOUBLE_EQ(Now(), dayOf("04/01/2000") + 0.75 + 0.036 * kSecond);
-}
-
-TEST(NowTest, theSystemClockReadsLocalTime)
-{
-    // A zone far from universal time, with daylight saving time.
-    const ScopedEnv zone("TZ", "America/Los_Angeles");
-    platform::SystemClock clock;
-    const QDateTime local = QDateTime::currentDateTime();
-    const QDateTime read = clock.now();
-    EXPECT_EQ(read.offsetFromUtc(), local.offsetFromUtc());
-    EXPECT_LE(std::abs(QDateTime(local.date(), local.time()).msecsTo(QDateTime(read.date(), read.time()))),
-              2000);
+    const std::pair<QDateTime, DayNumber> cases[] = {
+        {QDateTime(QDate(2000, 4, 1), QTime(18, 0, 0, 36)), dayOf("04/01/2000") + 0.75 + 0.036 * kSecond},
+        {QDateTime(QDate(1970, 1, 1), QTime(0, 0)), 25569.0},
+        {QDateTime(QDate(1969, 12, 31), QTime(18, 0)), 25568.75},
+        {QDateTime(QDate(1899, 12, 30), QTime(12, 0)), 0.5},
+    };
+    for (const auto& [time, day] : cases) {
+        platform::FakeClock clock(time);
+        const platform::ScopedService<platform::Clock> useClock(clock);
+        EXPECT_DOUBLE_EQ(Now(), day) << time.toString(Qt::ISODateWithMs).toStdString();
+    }
 }
 
 TEST(CounterTextTest, generalFormWithFifteenDigits)

@@ -108,6 +108,11 @@ TEST_F(PanelOnScreenTest, serverKeepsThePanelAndShowsEachStepAndChange)
         ->SetCaption(QStringLiteral("6987654321"));
     form->showNextScene();
     EXPECT_EQ(imageDifference(windowPixels(), expectedPixels()), QString());
+    // Characters the server already keeps, in other cells.
+    control<controls::TDigitPanel>(*form, QStringLiteral("WorldCount"))
+        ->SetCaption(QStringLiteral("6123456789"));
+    form->driftStep();
+    EXPECT_EQ(imageDifference(windowPixels(), expectedPixels()), QString());
 
     // Bouncing back over the right edge.
     QWidget* panel = panelOf(*form);
@@ -115,6 +120,24 @@ TEST_F(PanelOnScreenTest, serverKeepsThePanelAndShowsEachStepAndChange)
     for (int tick = 0; tick < 4; ++tick)
         form->driftStep();
     EXPECT_EQ(imageDifference(windowPixels(), expectedPixels()), QString());
+}
+
+TEST_F(PanelOnScreenTest, panelThatShrinksOrJumpsLeavesNothingBehind)
+{
+    QWidget* panel = panelOf(*form);
+    const std::pair<QSize, QPoint> changes[] = {
+        {{600, 300}, {40, 60}},   // smaller, stepping on
+        {{600, 300}, {20, 250}},  // down and left, overlapping where it was
+        {{638, 483}, {150, 10}},  // larger, up and right
+        {{300, 200}, {480, 400}}, // well away from where it was
+    };
+    for (const auto& [size, place] : changes) {
+        panel->resize(size);
+        panel->move(place);
+        form->driftStep();
+        EXPECT_EQ(imageDifference(windowPixels(), expectedPixels()), QString())
+            << place.x() << "," << place.y();
+    }
 }
 
 TEST_F(PanelOnScreenTest, eachDriftStepReachesTheScreenOnItsOwn)
