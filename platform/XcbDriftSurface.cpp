@@ -222,10 +222,11 @@ void XcbDriftSurface::flush()
 std::unique_ptr<DriftSurface> XcbDriftSurfaces::create(QWindow& window)
 {
     auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    // The offscreen platform may answer for X11 too, without a connection.
+    xcb_connection_t* c = x11 ? x11->connection() : nullptr;
     // Scaled windows would need their pictures scaled too; they keep moving widgets.
-    if (!x11 || window.devicePixelRatio() != 1.0)
+    if (!c || window.devicePixelRatio() != 1.0)
         return nullptr;
-    xcb_connection_t* c = x11->connection();
     const auto id = static_cast<xcb_window_t>(window.winId());
     if (!suitable(c, id))
         return nullptr;

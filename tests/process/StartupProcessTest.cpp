@@ -71,6 +71,18 @@ TEST_F(StartupProcessTest, withoutADisplayOneLineSaysSoAndNothingIsWritten)
     }
 }
 
+TEST_F(StartupProcessTest, offscreenSaverRunsUntilTerminatedAndSavesItsSettings)
+{
+    // The offscreen platform answers for X11 without an X connection; the drift must not take it for one.
+    saver.start({QStringLiteral("/s")});
+    ASSERT_FALSE(saver.waitForExit(2000)) << "the saver ended by itself";
+    saver.terminate();
+    ASSERT_TRUE(saver.waitForExit(15000));
+    EXPECT_FALSE(saver.crashed());
+    EXPECT_EQ(saver.exitCode(), 0);
+    EXPECT_TRUE(settingsWritten());
+}
+
 TEST_F(StartupProcessTest, secondInstanceGivesUpSilentlyAfterTenSeconds)
 {
     ASSERT_EQ(firstInstance.wait(0), platform::NamedMutex::WaitResult::Acquired);
