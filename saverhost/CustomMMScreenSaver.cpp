@@ -85,7 +85,7 @@ void TCustomMMScreenSaver::SetTitle(const QString& text)
 
 SaverMode TCustomMMScreenSaver::GetSaverMode() const
 {
-    return hostState().saverMode;
+    return hostState().saverMode();
 }
 
 bool TCustomMMScreenSaver::IsPreview() const
@@ -95,12 +95,12 @@ bool TCustomMMScreenSaver::IsPreview() const
 
 bool TCustomMMScreenSaver::IsMiniature() const
 {
-    return IsPreview() && !hostState().daemonHack;
+    return IsPreview() && !hostState().daemonHack();
 }
 
 std::int32_t TCustomMMScreenSaver::GetParentWindow() const
 {
-    return hostState().parentWindow;
+    return hostState().parentWindow();
 }
 
 void TCustomMMScreenSaver::AfterLoad()
@@ -150,7 +150,7 @@ void TCustomMMScreenSaver::HookPreviewWindow()
 {
     m_owner->installEventFilter(this);
     m_embedParent = static_cast<std::uint32_t>(GetParentWindow());
-    if (m_embedParent == 0 && hostState().daemonHack)
+    if (m_embedParent == 0 && hostState().daemonHack())
         m_embedParent = service<platform::ForeignWindows>().rootWindow();
     QWindow* parent = m_embedParent ? QWindow::fromWinId(static_cast<WId>(m_embedParent)) : nullptr;
     if (!parent)
@@ -267,7 +267,7 @@ void TCustomMMScreenSaver::TryEndSaver()
     const auto clearEnding = qScopeGuard([this] { m_ending = false; });
     bool verdict = true;
     const HostState& state = hostState();
-    if (!IsPreview() && (state.isWin95 || state.isWin98)) {
+    if (!IsPreview() && (state.isWin95() || state.isWin98())) {
         const QVariant usePassword =
             ReadRegistryValue(platform::RegistryRoot::CurrentUser, QStringLiteral("Control Panel\\Desktop"),
                               QStringLiteral("ScreenSaveUsePassword"), QVariant(0));

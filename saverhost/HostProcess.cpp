@@ -27,8 +27,8 @@ std::vector<std::function<void()>>& shutdownSteps()
 void ChangePassword()
 {
     const HostState& state = hostState();
-    if (state.isWin95 || state.isWin98)
-        service<platform::PasswordLibrary>().changePassword("SCRSAVE", state.parentWindow);
+    if (state.isWin95() || state.isWin98())
+        service<platform::PasswordLibrary>().changePassword("SCRSAVE", state.parentWindow());
     EndNow();
 }
 
@@ -48,15 +48,42 @@ void RequireDisplay(const CommandLine& line)
 
 void TakeSingleInstanceMutex()
 {
-    HostState& state = hostState();
     const QString name = MutexNameFor(service<platform::SystemInfo>().executablePath());
-    state.singleInstanceMutex = service<platform::NamedMutexFactory>().open(name);
+    platform::NamedMutex& mutex =
+        hostState().keepSingleInstanceMutex(service<platform::NamedMutexFactory>().open(name));
     // An abandoned mutex or a failed wait lets start-up go on; only a time-out ends it.
-    if (state.singleInstanceMutex->wait(kSingleInstanceWaitMs) == platform::NamedMutex::WaitResult::TimedOut)
+    if (mutex.wait(kSingleInstanceWaitMs) == platform::NamedMutex::WaitResult::TimedOut)
         EndNow();
 }
 
 } // namespace
+
+void HostState::setRun(SaverMode mode, std::int32_t parentWindow, bool daemonHack)
+{
+    m_saverMode = mode;
+    m_parentWindow = parentWindow;
+    m_daemonHack = daemonHack;
+}
+
+void HostState::setVersionFlags(bool isWin95, bool isWin98)
+{
+    m_isWin95 = isWin95;
+    m_isWin98 = isWin98;
+}
+
+platform::NamedMutex& HostState::keepSingleInstanceMutex(std::unique_ptr<platform::NamedMutex> mutex)
+{
+    m_singleInstanceMutex = std::move(mutex);
+    return *m_singleInstanceMutex;
+}
+
+void HostState::releaseSingleInstanceMutex()
+{
+    if (m_singleInstanceMutex) {
+        m_singleInstanceMutex->release();
+        m_singleInstanceMutex.reset();
+    }
+}
 
 HostState& hostState()
 {
@@ -94,8 +121,7 @@ void EndWithError(const QString& message)
 void ComputeVersionFlags()
 {
     const platform::WindowsVersionFlags flags = service<platform::SystemInfo>().versionFlags();
-    hostState().isWin95 = flags.isWin95;
-    hostState().isWin98 = flags.isWin98;
+    hostState().setVersionFlags(flags.isWin95, flags.isWin98);
 }
 
 void HostStartup(const QStringList& arguments)
@@ -105,9 +131,7 @@ void HostStartup(const QStringList& arguments)
     const auto line = ParseCommandLine(arguments, qEnvironmentVariable("XSCREENSAVER_WINDOW"));
     if (!line)
         EndNow();
-    hostState().saverMode = line->mode;
-    hostState().parentWindow = line->parentWindow;
-    hostState().daemonHack = line->daemonHack;
+    hostState().setRun(line->mode, line->parentWindow, line->daemonHack);
     if (line->mode == SaverMode::ChangePassword)
         ChangePassword();
     RequireDisplay(*line);
@@ -118,11 +142,7 @@ void HostStartup(const QStringList& arguments)
 
 void HostShutdown()
 {
-    HostState& state = hostState();
-    if (state.singleInstanceMutex) {
-        state.singleInstanceMutex->release();
-        state.singleInstanceMutex.reset();
-    }
+    hostState().releaseSingleInstanceMutex();
     service<platform::Application>().setTaskbarWindowVisible(true);
 }
 

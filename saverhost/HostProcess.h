@@ -12,13 +12,30 @@
 namespace saverhost {
 
 // Process-wide state of the saver host; written by HostStartup, read by the host component and the form.
-struct HostState {
-    SaverMode saverMode = SaverMode::Config;
-    std::int32_t parentWindow = 0;
-    bool daemonHack = false;
-    std::unique_ptr<platform::NamedMutex> singleInstanceMutex;
-    bool isWin95 = false;
-    bool isWin98 = false;
+class HostState {
+public:
+    SaverMode saverMode() const { return m_saverMode; }
+    std::int32_t parentWindow() const { return m_parentWindow; }
+    bool daemonHack() const { return m_daemonHack; }
+    bool isWin95() const { return m_isWin95; }
+    bool isWin98() const { return m_isWin98; }
+    bool holdsSingleInstanceMutex() const { return m_singleInstanceMutex != nullptr; }
+
+    // How this run was started: its mode, the preview's window, and whether the X screen-saver daemon started
+    // it.
+    void setRun(SaverMode mode, std::int32_t parentWindow = 0, bool daemonHack = false);
+    void setVersionFlags(bool isWin95, bool isWin98);
+    // Keeps the mutex until releaseSingleInstanceMutex().
+    platform::NamedMutex& keepSingleInstanceMutex(std::unique_ptr<platform::NamedMutex> mutex);
+    void releaseSingleInstanceMutex();
+
+private:
+    SaverMode m_saverMode = SaverMode::Config;
+    std::int32_t m_parentWindow = 0;
+    bool m_daemonHack = false;
+    std::unique_ptr<platform::NamedMutex> m_singleInstanceMutex;
+    bool m_isWin95 = false;
+    bool m_isWin98 = false;
 };
 HostState& hostState();
 

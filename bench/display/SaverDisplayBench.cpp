@@ -107,7 +107,7 @@ int main(int argc, char** argv)
     const bool idle = argc > 4 && std::strcmp(argv[4], "idle") == 0;
 
     QApplication application(argc, argv);
-    saverhost::hostState().saverMode = saverhost::SaverMode::Saver;
+    saverhost::hostState().setRun(saverhost::SaverMode::Saver);
     // Figures as a web update brings them: both counters move, the film counter by 25 a second.
     const QString today = QDate::currentDate().toString(QStringLiteral("MM/dd/yyyy"));
     stats::SettingsStore::instance().modify([&](stats::SettingsData& data) {

@@ -35,7 +35,7 @@ protected:
 
     TMainForm& start(SaverMode mode)
     {
-        saverhost::hostState().saverMode = mode;
+        saverhost::hostState().setRun(mode);
         form = std::make_unique<TMainForm>();
         form->start();
         return *form;
@@ -292,7 +292,7 @@ TEST_F(MainFormTest, rescaleBelowSixHundredPixels)
 TEST_F(MainFormTest, settingsModeShowsTheDialogModallyOnTheFinishedFormAndFreesIt)
 {
     SettingsStore::instance().modify([](stats::SettingsData& data) { data.AutoWebUpdate = 0; });
-    saverhost::hostState().saverMode = SaverMode::Config;
+    saverhost::hostState().setRun(SaverMode::Config);
     QStringList calls;
     saverhost::BeginStartStep([&] { calls << QStringLiteral("shutdown"); });
     // Building the form in settings mode neither shows the settings nor ends the run.
@@ -336,7 +336,7 @@ TEST_F(MainFormTest, automaticWebUpdateShowsTheFilesFigures)
     platform::FakeNetworkConnection online;
     platform::ScopedService<platform::NetworkConnection> useOnline(online);
 
-    saverhost::hostState().saverMode = SaverMode::Saver;
+    saverhost::hostState().setRun(SaverMode::Saver);
     form = std::make_unique<TMainForm>();
     // The first update comes sooner than the five seconds of a real run.
     timer("FirstWebUpdateTimer")->setInterval(100);

@@ -50,7 +50,7 @@ protected:
 TEST_F(HostStartupTest, saverTakesTheMutexNamedAfterTheExecutable)
 {
     EXPECT_FALSE(startupEnds({QStringLiteral("/s")}));
-    EXPECT_EQ(hostState().saverMode, SaverMode::Saver);
+    EXPECT_EQ(hostState().saverMode(), SaverMode::Saver);
     EXPECT_EQ(mutexes.opened, QStringList{QStringLiteral("VOVerovScreenSaverZorel.Film")});
     EXPECT_EQ(mutexes.waits, QList<int>{10000});
     EXPECT_EQ(application.taskbarVisibility, QList<bool>{false});
@@ -79,7 +79,7 @@ TEST_F(HostStartupTest, timedOutWaitEndsAfterShuttingDown)
     mutexes.result = NamedMutex::WaitResult::TimedOut;
     EXPECT_TRUE(startupEnds({QStringLiteral("/s")}));
     EXPECT_EQ(application.taskbarVisibility, (QList<bool>{false, true}));
-    EXPECT_FALSE(hostState().singleInstanceMutex);
+    EXPECT_FALSE(hostState().holdsSingleInstanceMutex());
 }
 
 TEST_F(HostStartupTest, abandonedOrFailedWaitGoesOn)
@@ -190,7 +190,7 @@ TEST_F(HostComponentTest, configShowsTheSettingsThenEnds)
 TEST_F(HostComponentTest, saverAndWindowCoverTheScreenFramelessOnTopThenStart)
 {
     for (SaverMode mode : {SaverMode::Saver, SaverMode::Window}) {
-        hostState().saverMode = mode;
+        hostState().setRun(mode);
         int starts = 0;
         const auto counting = QObject::connect(host, &TCustomMMScreenSaver::saverStart, [&](QObject* sender) {
             ++starts;

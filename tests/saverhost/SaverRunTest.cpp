@@ -65,7 +65,7 @@ protected:
 
     TCustomMMScreenSaver& start(SaverMode mode)
     {
-        hostState().saverMode = mode;
+        hostState().setRun(mode);
         owner = std::make_unique<QWidget>();
         host = new TCustomMMScreenSaver(owner.get());
         host->AfterLoad();
@@ -84,7 +84,7 @@ protected:
     void usePasswordSwitch(const QString& value)
     {
         system.flags.isWin98 = true;
-        hostState().isWin98 = true;
+        hostState().setVersionFlags(false, true);
         registry.set(RegistryRoot::CurrentUser, QStringLiteral("Control Panel\\Desktop"),
                      QStringLiteral("ScreenSaveUsePassword"), value);
     }
@@ -233,12 +233,12 @@ TEST_F(SaverRunTest, passwordSwitchOffOrAbsentEndsWithoutAsking)
 TEST_F(SaverRunTest, passwordIsNotAskedOnNewerSystemsOrWithoutTheLibrary)
 {
     usePasswordSwitch(QStringLiteral("1"));
-    hostState().isWin98 = false;
+    hostState().setVersionFlags(false, false);
     start(SaverMode::Saver);
     EXPECT_TRUE(endsAfter({key(Qt::Key_A)}));
     EXPECT_TRUE(passwords.verifyCalls.isEmpty());
 
-    hostState().isWin98 = true;
+    hostState().setVersionFlags(false, true);
     passwords.libraryPresent = false;
     passwords.passwordRight = false;
     start(SaverMode::Saver);
@@ -305,9 +305,8 @@ TEST_F(SaverRunTest, systemFlagsAreSetForFullScreenRunsAndResetAtTheEnd)
 
 TEST_F(SaverRunTest, previewIsFittedOnceToTheParentsClientArea)
 {
-    hostState().parentWindow = 77;
     windows.sizes[77] = QSize(320, 240);
-    hostState().saverMode = SaverMode::Preview;
+    hostState().setRun(SaverMode::Preview, 77);
     owner = std::make_unique<QWidget>();
     owner->resize(640, 480);
     auto* label = new QLabel(QStringLiteral("text"), owner.get());

@@ -15,7 +15,7 @@
 inline void resetSaverDisplay(saverhost::SaverMode mode)
 {
     stats::SettingsStore::instance().reset();
-    saverhost::hostState().saverMode = mode;
+    saverhost::hostState().setRun(mode);
 }
 
 inline QWidget* panelOf(const TMainForm& form)
