@@ -27,6 +27,11 @@ inline const QColor kLinkNavy(0, 0, 128);
 QFont sansFont(int pixelHeight);
 QFont serifFont(int pixelHeight);
 
+// A small dialog with a title bar and a close box only, as the About box, the web update's progress and its
+// announcement are.
+inline constexpr Qt::WindowFlags kToolDialogFlags =
+    Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
+
 // A dialog of fixed size: its caption, a client area that cannot be resized, the dialog face, and the
 // dialogs' font (MS Sans Serif 8 pt, 11 pixels high) for every control that sets none of its own.
 void setUpDialog(QWidget& dialog, const QString& caption, QSize clientArea);

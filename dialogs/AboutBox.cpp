@@ -68,7 +68,7 @@ QLabel* creditLine(QWidget* parent, const QString& objectName, const QString& te
 } // namespace
 
 TAboutBox::TAboutBox(QWidget* parent)
-    : QDialog(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+    : QDialog(parent, controls::kToolDialogFlags)
 {
     setObjectName(QStringLiteral("AboutBox"));
     controls::setUpDialog(*this, QStringLiteral("About..."), {298, 218});

@@ -23,7 +23,7 @@ QLabel* centredLabel(QWidget* parent, const QString& objectName, const QRect& ge
 } // namespace
 
 TUpdateMsgForm::TUpdateMsgForm(QWidget* parent)
-    : QDialog(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+    : QDialog(parent, controls::kToolDialogFlags)
 {
     setObjectName(QStringLiteral("UpdateMsgForm"));
     controls::setUpDialog(*this, QStringLiteral("Announcement from The ZOREL Film Project..."), {370, 209});

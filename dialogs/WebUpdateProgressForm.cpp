@@ -31,7 +31,7 @@ QList<QPixmap> searchFrames()
 } // namespace
 
 TWebUpdateProgressForm::TWebUpdateProgressForm(const netupdate::TransferLimits& limits, QWidget* parent)
-    : QDialog(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+    : QDialog(parent, controls::kToolDialogFlags)
     , m_limits(limits)
 {
     setObjectName(QStringLiteral("WebUpdateProgressForm"));
