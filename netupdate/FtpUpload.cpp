@@ -42,15 +42,22 @@ void FtpUpload::abort()
 
 void FtpUpload::run()
 {
-    try {
+    reportFailureOf([this] {
         m_session.Upload(m_request);
         notify(&FtpUpload::uploaded);
         waitForRelease();
+    });
+    reportFailureOf([this] { m_session.Close(); });
+    QMetaObject::invokeMethod(this, &FtpUpload::markFinished, Qt::QueuedConnection);
+}
+
+void FtpUpload::reportFailureOf(const std::function<void()>& step)
+{
+    try {
+        step();
     } catch (const std::exception& error) {
         notifyFailure(QString::fromStdString(error.what()));
     }
-    m_session.Close();
-    QMetaObject::invokeMethod(this, &FtpUpload::markFinished, Qt::QueuedConnection);
 }
 
 void FtpUpload::waitForRelease()

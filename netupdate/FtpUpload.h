@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <thread>
 
@@ -14,7 +15,8 @@ namespace netupdate {
 
 // One upload of the exported statistics file on a thread of its own, so that the dialog that starts it
 // stays live. It reports back by signals, emitted on the thread that owns the object. After uploaded() the
-// session stays open until closeSession(), so that "Done with ftp." is shown before QUIT goes out.
+// session stays open until closeSession(), so that "Done with ftp." is shown before QUIT goes out; a server
+// that refuses QUIT then is reported by failed().
 class FtpUpload final : public QObject {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(FtpUpload)
@@ -26,7 +28,8 @@ public:
 
     // Starts the upload; once only.
     void start();
-    // After uploaded(): ends the session, which sends QUIT, then finished() follows.
+    // After uploaded(): ends the session, which sends QUIT, then failed() if the server refused it, and
+    // finished().
     void closeSession();
     // A transfer under way ends at once and fails with FtpSession::AbortedText; an open session is
     // closed.
@@ -37,13 +40,14 @@ public:
 signals:
     // The file is stored on the server; the session waits for closeSession().
     void uploaded();
-    // The upload failed, with the text people see. Only finished() follows.
+    // The upload, or the QUIT after it, failed, with the text people see. Only finished() follows.
     void failed(const QString& text);
     // The thread has ended and the session is closed.
     void finished();
 
 private:
     void run();
+    void reportFailureOf(const std::function<void()>& step);
     void waitForRelease();
     void notify(void (FtpUpload::*signal)());
     void notifyFailure(const QString& text);

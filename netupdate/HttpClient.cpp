@@ -12,6 +12,9 @@ struct HttpExchange {
     qint64 maxBody = 0;
     bool tooLarge = false;
     QByteArray statusLine;
+    int status = 0;
+    // From the moment a request goes out until its status line arrives.
+    bool awaitingStatus = false;
     char curlText[CURL_ERROR_SIZE] = {};
     const std::function<void()>* onConnected = nullptr;
     const std::atomic<bool>* aborted = nullptr;
@@ -20,6 +23,7 @@ struct HttpExchange {
 namespace {
 
 constexpr long kMaxRedirects = 10;
+constexpr int kFirstFailureStatus = 400;
 
 struct HeaderListDeleter {
     void operator()(curl_slist* list) const { curl_slist_free_all(list); }
@@ -30,6 +34,9 @@ size_t receiveBody(char* data, size_t size, size_t count, void* user)
 {
     auto& exchange = *static_cast<HttpExchange*>(user);
     const size_t length = size * count;
+    // Only the status line of a refusal counts; its page is not read.
+    if (exchange.status >= kFirstFailureStatus)
+        return CURL_WRITEFUNC_ERROR;
     // The announced length is checked by curl; this catches bodies that announce none.
     if (exchange.body.size() + static_cast<qint64>(length) > exchange.maxBody) {
         exchange.tooLarge = true;
@@ -44,14 +51,18 @@ size_t receiveHeader(char* data, size_t size, size_t count, void* user)
     auto& exchange = *static_cast<HttpExchange*>(user);
     const QByteArray line(data, static_cast<qsizetype>(size * count));
     // After redirects, the last status line is the one that counts.
-    if (line.startsWith("HTTP/"))
+    if (line.startsWith("HTTP/")) {
         exchange.statusLine = line;
+        exchange.status = line.split(' ').value(1).toInt();
+        exchange.awaitingStatus = false;
+    }
     return size * count;
 }
 
 int sessionConnected(void* user, char* /*remoteIp*/, char* /*localIp*/, int /*remotePort*/, int /*localPort*/)
 {
-    const auto& exchange = *static_cast<HttpExchange*>(user);
+    auto& exchange = *static_cast<HttpExchange*>(user);
+    exchange.awaitingStatus = true;
     if (*exchange.onConnected)
         (*exchange.onConnected)();
     return exchange.aborted->load() ? CURL_PREREQFUNC_ABORT : CURL_PREREQFUNC_OK;
@@ -93,6 +104,9 @@ QString failureText(CURLcode code, CURL* easy, const HttpExchange& exchange)
             return *known;
         break;
     case CURLE_UNSUPPORTED_PROTOCOL:
+        // libcurl says the same of an address it may not fetch and of an answer without a status line.
+        if (exchange.awaitingStatus)
+            return QStringLiteral("The server's answer was not HTTP");
         return QStringLiteral("Only http and https addresses can be fetched");
     case CURLE_PARTIAL_FILE:
         return QStringLiteral("The connection closed before the whole answer arrived");
@@ -152,12 +166,11 @@ QByteArray HttpClient::Get()
     const CURLcode result = curl::perform(m_multi.get(), easy.get(), m_aborted);
     if (m_aborted.load())
         throw WebUpdateError(AbortedText);
+    // Whatever became of the page that came with it.
+    if (exchange.status >= kFirstFailureStatus)
+        throw WebUpdateError(reasonOf(exchange.statusLine));
     if (result != CURLE_OK)
         throw WebUpdateError(failureText(result, easy.get(), exchange));
-    long status = 0;
-    curl_easy_getinfo(easy.get(), CURLINFO_RESPONSE_CODE, &status);
-    if (status >= 400)
-        throw WebUpdateError(reasonOf(exchange.statusLine));
     return exchange.body;
 }
 

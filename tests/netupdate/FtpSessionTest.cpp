@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QElapsedTimer>
+#include <QTemporaryDir>
 
 #include <chrono>
 #include <functional>
@@ -41,6 +42,25 @@ QString failureOf(const FtpUploadRequest& request, const FtpLimits& limits = kSh
 {
     FtpSession session(limits);
     return failureOf(session, request);
+}
+
+QString closeFailureOf(FtpSession& session)
+{
+    try {
+        session.Close();
+    } catch (const FtpError& error) {
+        return error.text();
+    }
+    return QStringLiteral("(no failure)");
+}
+
+template <class Server>
+bool waitForCommand(const Server& server, const QString& name)
+{
+    const QDeadlineTimer deadline(20s);
+    while (!namesOf(server.commands()).contains(name) && !deadline.hasExpired())
+        std::this_thread::sleep_for(10ms);
+    return namesOf(server.commands()).contains(name);
 }
 
 QStringList filesUnder(const QString& folder)
@@ -238,31 +258,145 @@ TEST(FtpSessionTest, aRequestAtFaultFailsBeforeAnythingIsSent)
 
 struct StallCase {
     const char* name;
-    QStringList muted;
+    FtpMisbehaviour server;
     QString directory;
+    QString failure;
+    bool largeFile = false;
+};
+
+TEST(FtpSessionTest, aServerThatStopsAnsweringEndsTheUploadAtTheLimitItPassed)
+{
+    const FtpLimits limits{2s, 3s};
+    const QString logIn = QStringLiteral("The FTP server did not complete the log-in within 2 seconds");
+    const QString noAnswer = QStringLiteral("The FTP server did not answer within 3 seconds");
+    const StallCase cases[] = {
+        {"no greeting", {.replies = {{"GREETING", ""}}}, QString(), logIn},
+        {"no answer to the password", {.replies = {{"PASS", ""}}}, QString(), logIn},
+        {"no answer to a change of directory", {.replies = {{"CWD", ""}}}, QStringLiteral("pub"), noAnswer},
+        {"no answer to the upload", {.replies = {{"STOR", ""}}}, QString(), noAnswer},
+        {"no answer once the data arrived", {.replies = {{"STORED", ""}}}, QString(), noAnswer},
+        {"no connection back for the data",
+         {.data = QStringLiteral("none")},
+         QString(),
+         QStringLiteral("The FTP server did not connect back for the data within 3 seconds")},
+        // More than the sockets on both ends hold, so the data stops moving.
+        {"data connection that is never read",
+         {.data = QStringLiteral("hold")},
+         QString(),
+         QStringLiteral("No data could be sent to the FTP server for 3 seconds"),
+         true},
+    };
+    const ExportedFile file;
+    const QTemporaryDir largeFolder;
+    const QString largeFile = largeFolder.filePath(QStringLiteral("webstats.txt"));
+    QFile large(largeFile);
+    ASSERT_TRUE(large.open(QIODevice::WriteOnly) && large.resize(16 * 1024 * 1024));
+    for (const StallCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const MisbehavingFtpServer server(c.server);
+        QElapsedTimer elapsed;
+        elapsed.start();
+        EXPECT_EQ(
+            failureOf(uploadRequest(server, c.directory, c.largeFile ? largeFile : file.path()), limits),
+            c.failure);
+        EXPECT_LT(elapsed.elapsed(), kFarBelowDefaultLimitsMs);
+    }
+}
+
+struct MisbehaviourCase {
+    const char* name;
+    FtpMisbehaviour server;
     QString failure;
 };
 
-TEST(FtpSessionTest, aServerThatStopsAnsweringEndsTheUploadAtTheLimits)
+TEST(FtpSessionTest, aServerThatMisbehavesEndsTheUploadWithWordsThatSayHow)
 {
-    const ExportedFile file;
-    const QString noAnswer = QStringLiteral("The FTP server did not answer in time");
-    const StallCase cases[] = {
-        {"no greeting", {QStringLiteral("GREETING")}, QString(), noAnswer},
-        {"no answer to the password", {QStringLiteral("PASS")}, QString(), noAnswer},
-        {"no answer to a change of directory", {QStringLiteral("CWD")}, QStringLiteral("pub"), noAnswer},
-        {"no answer to the upload", {QStringLiteral("STOR")}, QString(), noAnswer},
+    const QString closed = QStringLiteral("The FTP server closed the connection");
+    const QString reset = QStringLiteral("Connection reset by peer (Error #10054)");
+    const QString notFtp = QStringLiteral("The FTP server's reply was not understood");
+    const QString severalLines = QStringLiteral("530-Login incorrect.\n Try again tomorrow.\n530 Last line");
+    const QString overlong =
+        QStringLiteral("530-") + QString(2000, QLatin1Char('x')) + QStringLiteral("\n530 End");
+    const MisbehaviourCase cases[] = {
+        {"control connection closed after the 150 reply", {.then = {{"STOR", "close"}}}, closed},
+        {"control connection reset after the 150 reply", {.then = {{"STOR", "reset"}}}, reset},
+        {"closed once the data arrived, without a reply",
+         {.replies = {{"STORED", ""}}, .then = {{"STORED", "close"}}},
+         closed},
+        {"reset once the data arrived, without a reply",
+         {.replies = {{"STORED", ""}}, .then = {{"STORED", "reset"}}},
+         reset},
+        {"greeting that is no FTP", {.replies = {{"GREETING", "hello there"}}}, notFtp},
+        {"reply that is no FTP", {.replies = {{"CWD", "hello there"}}}, notFtp},
+        {"reply of a code alone", {.replies = {{"PASS", "230"}}}, notFtp},
+        {"refusal on several lines", {.replies = {{"PASS", severalLines}}}, severalLines},
+        {"refusal longer than the bound", {.replies = {{"PASS", overlong}}}, overlong.left(1024)},
+        {"greeting that turns people away",
+         {.replies = {{"GREETING", "421 Too many users."}}},
+         QStringLiteral("421 Too many users.")},
+        {"greeting that asks to wait",
+         {.replies = {{"GREETING", "120 Ready in 5 minutes."}}},
+         QStringLiteral("The FTP server gave an unexpected reply: 120 Ready in 5 minutes.")},
+        {"data that is not confirmed",
+         {.replies = {{"STORED", "200 Perhaps."}}},
+         QStringLiteral("The file did not arrive whole")},
     };
-    for (const StallCase& c : cases) {
+    const ExportedFile file;
+    for (const MisbehaviourCase& c : cases) {
         SCOPED_TRACE(c.name);
-        FtpServerOptions options;
-        options.muted = c.muted;
-        TestFtpServer server(options);
-        ASSERT_TRUE(QDir(server.home()).mkpath(QStringLiteral("pub")));
-        QElapsedTimer elapsed;
-        elapsed.start();
-        EXPECT_EQ(failureOf(uploadRequest(server, c.directory, file.path())), c.failure);
-        EXPECT_LT(elapsed.elapsed(), kFarBelowDefaultLimitsMs);
+        const MisbehavingFtpServer server(c.server);
+        EXPECT_EQ(failureOf(uploadRequest(server, QStringLiteral("pub"), file.path())), c.failure);
+    }
+}
+
+struct QuitCase {
+    const char* name;
+    FtpMisbehaviour server;
+    QString failure;
+    QString closeFailure;
+};
+
+TEST(FtpSessionTest, aRefusedQuitAfterTheFileArrivedFailsCloseWithTheReplyAndTheConnectionEndsAllTheSame)
+{
+    const QString refusal = QStringLiteral("500 Not now.");
+    const QString none = QStringLiteral("(no failure)");
+    const QuitCase cases[] = {
+        {"file stored", {.replies = {{"QUIT", refusal}}}, none, refusal},
+        // That failure was reported already.
+        {"upload refused",
+         {.replies = {{"STOR", "553 No."}, {"QUIT", refusal}}},
+         QStringLiteral("553 No."),
+         none},
+    };
+    const ExportedFile file;
+    for (const QuitCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const MisbehavingFtpServer server(c.server);
+        FtpSession session(kShortLimits);
+        EXPECT_EQ(failureOf(session, uploadRequest(server, QString(), file.path())), c.failure);
+        const qsizetype before = server.commands().size();
+
+        EXPECT_EQ(closeFailureOf(session), c.closeFailure);
+        ASSERT_TRUE(waitForCommand(server, QStringLiteral("(disconnected)")));
+        EXPECT_EQ(namesOf(server.commands().mid(before)),
+                  QStringList({QStringLiteral("QUIT"), QStringLiteral("(disconnected)")}));
+    }
+}
+
+TEST(FtpSessionTest, aBareIpv6AddressIsTakenLikeOneInBrackets)
+{
+    FtpServerOptions options;
+    options.host = QStringLiteral("::1");
+    TestFtpServer server(options);
+    const ExportedFile file;
+    for (const QString& host : {QStringLiteral("::1"), QStringLiteral("[::1]")}) {
+        SCOPED_TRACE(host.toStdString());
+        FtpUploadRequest request = uploadRequest(server, QString(), file.path());
+        request.Host = host;
+        EXPECT_EQ(failureOf(request), QStringLiteral("(no failure)"));
+        const QString stored = server.home() + QStringLiteral("/webstats.txt");
+        EXPECT_EQ(contentOf(stored), kUploadBytes);
+        QFile::remove(stored);
     }
 }
 
@@ -304,9 +438,7 @@ TEST(FtpSessionTest, abortFromAnotherThreadEndsAWaitingUploadAtOnceWithoutQuit)
     FtpSession session; // the default limits: only the abort can end the wait soon
 
     std::thread aborter([&server, &session] {
-        const QDeadlineTimer deadline(20s);
-        while (!namesOf(server.commands()).contains(QStringLiteral("CWD")) && !deadline.hasExpired())
-            std::this_thread::sleep_for(10ms);
+        waitForCommand(server, QStringLiteral("CWD"));
         session.Abort();
     });
     QElapsedTimer elapsed;

@@ -33,15 +33,12 @@ private:
     QString m_path;
 };
 
-inline netupdate::FtpUploadRequest uploadRequest(const TestFtpServer& server, const QString& directory,
-                                                 const QString& localPath,
-                                                 const FtpServerOptions& account = {})
+// For a TestFtpServer or a MisbehavingFtpServer.
+template <class Server>
+netupdate::FtpUploadRequest uploadRequest(const Server& server, const QString& directory,
+                                          const QString& localPath, const FtpServerOptions& account = {})
 {
-    return {QStringLiteral("127.0.0.1"),
-            QString::number(server.port()),
-            account.user,
-            account.password,
-            directory,
+    return {server.host(), QString::number(server.port()), account.user, account.password, directory,
             localPath};
 }
 

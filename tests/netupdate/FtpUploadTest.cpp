@@ -163,6 +163,21 @@ TEST(FtpUploadTest, aFailureIsReportedWithItsTextThenTheUploadFinishes)
     }
 }
 
+TEST(FtpUploadTest, aRefusedQuitIsReportedAfterTheFileArrived)
+{
+    const MisbehavingFtpServer server({.replies = {{"QUIT", "500 Not now."}}});
+    const ExportedFile file;
+    FtpUpload upload(uploadRequest(server, QString(), file.path()));
+    Reports reports(upload);
+    upload.start();
+    ASSERT_TRUE(reports.waitForCount(1));
+    upload.closeSession();
+    ASSERT_TRUE(reports.waitForCount(3));
+
+    EXPECT_EQ(reports.events, QStringList({QStringLiteral("uploaded"), QStringLiteral("failed: 500 Not now."),
+                                           QStringLiteral("finished")}));
+}
+
 TEST(FtpUploadTest, abortEndsAStalledUploadAtOnceWithAFailure)
 {
     FtpServerOptions options;

@@ -28,6 +28,7 @@ namespace {
 
 const QByteArray kStats = "WorldPresentPeople=6,100,000,000\r\nUpdateMsg=Fetched\r\n";
 const QString kOnlyHttp = QStringLiteral("Only http and https addresses can be fetched");
+const QString kNotHttp = QStringLiteral("The server's answer was not HTTP");
 const QString kTimedOut = QStringLiteral("The server did not complete its answer in time");
 
 // Short enough to keep failing tests quick, long enough for a loaded machine to answer.
@@ -111,8 +112,11 @@ TEST_F(HttpClientTest, failuresCarryTheTextPeopleSee)
 {
     const QString longLabel(64, QLatin1Char('a'));
     const UnansweredPort unanswered;
+    const MisbehavingFtpServer ftpServer;
     const FailureCase cases[] = {
         {"status 404", server.url(QStringLiteral("/status/404")), QStringLiteral("Not Found")},
+        {"status 404 with a body over the size limit", server.url(QStringLiteral("/status/404?size=2000000")),
+         QStringLiteral("Not Found")},
         {"own reason text", server.url(QStringLiteral("/status/503?reason=Come+back+later")),
          QStringLiteral("Come back later")},
         {"404 after a redirect", server.url(QStringLiteral("/redirect?to=%2Fstatus%2F404")),
@@ -139,6 +143,11 @@ TEST_F(HttpClientTest, failuresCarryTheTextPeopleSee)
          server.url(QStringLiteral("/redirect?to=") +
                     encoded(QStringLiteral("ftp://127.0.0.1:%1/webstats.txt").arg(server.port()))),
          kOnlyHttp},
+        {"answer without a status line", server.url(QStringLiteral("/not-http/text")), kNotHttp},
+        {"binary answer", server.url(QStringLiteral("/not-http/binary")), kNotHttp},
+        {"FTP server", QStringLiteral("http://127.0.0.1:%1/webstats.txt").arg(ftpServer.port()), kNotHttp},
+        {"redirect to an answer without a status line",
+         server.url(QStringLiteral("/redirect?to=%2Fnot-http%2Ftext")), kNotHttp},
         {"endless redirects", server.url(QStringLiteral("/redirect?to=self")),
          QStringLiteral("Too many redirections")},
         {"server that never answers", server.url(QStringLiteral("/hang")), kTimedOut},

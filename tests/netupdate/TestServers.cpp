@@ -184,6 +184,7 @@ QStringList ftpServerArguments(const QTemporaryDir& dir, const FtpServerOptions&
     if (!QDir().mkpath(home))
         throw std::runtime_error("Cannot make the home folder of the test FTP server");
     QStringList arguments = {
+        QStringLiteral("--host"),     options.host,
         QStringLiteral("--home"),     home,
         QStringLiteral("--user"),     options.user,
         QStringLiteral("--password"), options.password,
@@ -195,20 +196,49 @@ QStringList ftpServerArguments(const QTemporaryDir& dir, const FtpServerOptions&
     return arguments;
 }
 
-} // namespace
+QStringList misbehavingFtpServerArguments(const QTemporaryDir& dir, const FtpMisbehaviour& misbehaviour)
+{
+    QStringList arguments = {
+        QStringLiteral("--host"), misbehaviour.host,       QStringLiteral("--data"),
+        misbehaviour.data,        QStringLiteral("--log"), dir.filePath(QStringLiteral("commands.log")),
+    };
+    for (const auto& [name, reply] : misbehaviour.replies)
+        arguments << QStringLiteral("--reply") << name << reply;
+    for (const auto& [name, action] : misbehaviour.then)
+        arguments << QStringLiteral("--then") << name << action;
+    return arguments;
+}
 
-TestFtpServer::TestFtpServer(const FtpServerOptions& options)
-    : m_server("ftp_test_server.py", ftpServerArguments(m_dir, options), m_dir.path())
-{}
-
-QList<FtpCommand> TestFtpServer::commands() const
+QList<FtpCommand> ftpCommandsLogged(const QTemporaryDir& dir)
 {
     QList<FtpCommand> commands;
-    for (const QJsonObject& entry : jsonLines(m_dir.filePath(QStringLiteral("commands.log"))))
+    for (const QJsonObject& entry : jsonLines(dir.filePath(QStringLiteral("commands.log"))))
         commands.append({entry[QStringLiteral("command")].toString(),
                          entry[QStringLiteral("argument")].toString(),
                          entry[QStringLiteral("argument_matches")].toBool()});
     return commands;
+}
+
+} // namespace
+
+TestFtpServer::TestFtpServer(const FtpServerOptions& options)
+    : m_host(options.host)
+    , m_server("ftp_test_server.py", ftpServerArguments(m_dir, options), m_dir.path())
+{}
+
+QList<FtpCommand> TestFtpServer::commands() const
+{
+    return ftpCommandsLogged(m_dir);
+}
+
+MisbehavingFtpServer::MisbehavingFtpServer(const FtpMisbehaviour& misbehaviour)
+    : m_host(misbehaviour.host)
+    , m_server("misbehaving_ftp_server.py", misbehavingFtpServerArguments(m_dir, misbehaviour), m_dir.path())
+{}
+
+QList<FtpCommand> MisbehavingFtpServer::commands() const
+{
+    return ftpCommandsLogged(m_dir);
 }
 
 int closedPort()

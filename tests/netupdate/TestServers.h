@@ -94,6 +94,7 @@ struct FtpCommand {
 };
 
 struct FtpServerOptions {
+    QString host = QStringLiteral("127.0.0.1");
     QString user = QStringLiteral("zorel-admin");
     QString password = QStringLiteral("Pa55 w0rd: not=this");
     QString permissions = QStringLiteral("elradfmwMT"); // pyftpdlib's letters; "elr" refuses uploads
@@ -106,12 +107,39 @@ class TestFtpServer final {
 public:
     explicit TestFtpServer(const FtpServerOptions& options = {});
 
+    QString host() const { return m_host; }
     int port() const { return m_server.port(); }
     QString home() const { return m_dir.filePath(QStringLiteral("home")); }
     QList<FtpCommand> commands() const;
 
 private:
     QTemporaryDir m_dir;
+    QString m_host;
+    BackgroundServer m_server;
+};
+
+// What the misbehaving FTP server (tests/servers/misbehaving_ftp_server.py) does otherwise than an ordinary
+// one, which takes any user name and password and stores nothing.
+struct FtpMisbehaviour {
+    QList<QPair<QString, QString>> replies = {}; // GREETING, a command or STORED: the reply, "" for none
+    QList<QPair<QString, QString>> then = {};    // GREETING, a command or STORED: "close", "reset" or "hang"
+    QString data = QStringLiteral("read");       // "hold": the data connection is made but not read; "none"
+    QString host = QStringLiteral("127.0.0.1");
+};
+
+class MisbehavingFtpServer final {
+public:
+    explicit MisbehavingFtpServer(const FtpMisbehaviour& misbehaviour = {});
+
+    QString host() const { return m_host; }
+    int port() const { return m_server.port(); }
+    // Also "(data)" with the number of bytes that arrived, and "(disconnected)" when the client ended the
+    // connection.
+    QList<FtpCommand> commands() const;
+
+private:
+    QTemporaryDir m_dir;
+    QString m_host;
     BackgroundServer m_server;
 };
 

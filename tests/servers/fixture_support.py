@@ -3,6 +3,7 @@
 import os
 import signal
 import sys
+import threading
 
 
 def process_exists(pid):
@@ -41,3 +42,22 @@ def add_control_arguments(parser):
 
 def exit_on_sigterm():
     signal.signal(signal.SIGTERM, lambda *_: sys.exit(0))
+
+
+def serve_until_stopped(server, options):
+    """Serves a socketserver that has a threading.Event "stopping", set on the way out, until the stop file
+    appears or the test process has gone; reports its port meanwhile."""
+    threading.Thread(target=_watch, args=(server, options.stop_file, options.watch_pid), daemon=True).start()
+    write_port_file(options.port_file, server.server_address[1])
+    try:
+        server.serve_forever(poll_interval=0.05)
+    finally:
+        server.stopping.set()
+        remove_port_file(options.port_file)
+
+
+def _watch(server, stop_file, watch_pid):
+    while not server.stopping.wait(0.05):
+        if should_stop(stop_file, watch_pid):
+            server.shutdown()
+            return

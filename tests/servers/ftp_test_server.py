@@ -1,5 +1,5 @@
 #!/usr/bin/python3
-"""FTP test server (pyftpdlib) for the upload tests. Listens on 127.0.0.1 only.
+"""FTP test server (pyftpdlib) for the upload tests. Listens on --host, 127.0.0.1 unless told otherwise.
 
 One account, --user with --password, whose home folder is --home; anonymous logins are refused. Once it
 listens on a free port it writes the port number to --port-file. It ends when --stop-file appears, when
@@ -59,6 +59,7 @@ class LoggingHandler(FTPHandler):
 
 def main():
     parser = argparse.ArgumentParser()
+    parser.add_argument("--host", default="127.0.0.1")
     parser.add_argument("--home", required=True)
     parser.add_argument("--user", required=True)
     parser.add_argument("--password", required=True)
@@ -77,7 +78,7 @@ def main():
     LoggingHandler.account_password = options.password
     LoggingHandler.muted = frozenset(name.upper() for name in options.mute)
 
-    server = FTPServer(("127.0.0.1", 0), LoggingHandler)
+    server = FTPServer((options.host, 0), LoggingHandler)
     write_port_file(options.port_file, server.address[1])
     try:
         while not should_stop(options.stop_file, options.watch_pid):

@@ -9,7 +9,10 @@ removes its port file on the way out. Routes:
                              request, b to the second, and so on round and round
   /slow/<seconds>/<name>     the same after a pause
   /short/<name>              a Content-Length 100 bytes longer than the file, then the connection closes
-  /status/<code>?reason=...  that status with that reason phrase (the standard one when none is given)
+  /status/<code>?reason=...&size=<bytes>
+                             that status with that reason phrase (the standard one when none is given)
+                             and a short page, or a body of that many bytes
+  /not-http/<kind>           an answer without a status line: "binary" bytes, or a "text" line
   /redirect?to=<address>     302 to the address; "to=self" redirects to the same address again
   /hang                      reads the request and never answers
   /reset                     reads the request and resets the connection
@@ -33,8 +36,7 @@ import threading
 import time
 import urllib.parse
 
-from fixture_support import (add_control_arguments, exit_on_sigterm, remove_port_file, should_stop,
-                             write_port_file)
+from fixture_support import add_control_arguments, exit_on_sigterm, serve_until_stopped
 
 
 class Handler(http.server.BaseHTTPRequestHandler):
@@ -93,7 +95,13 @@ class Handler(http.server.BaseHTTPRequestHandler):
 
     def route_status(self, parts, query):
         reason = query.get("reason", [None])[0]
-        self.send_body(int(parts[0]), b"status page\r\n", reason=reason)
+        size = query.get("size", [None])[0]
+        body = b"status page\r\n" if size is None else b"x" * int(size)
+        self.send_body(int(parts[0]), body, reason=reason)
+
+    def route_not_http(self, parts, query):
+        answers = {"binary": b"\x00\x01\x02\xfe\xff garbage\r\n", "text": b"WorldPresentPeople=1\r\n"}
+        self.wfile.write(answers[parts[0]])
 
     def route_redirect(self, parts, query):
         self.send_response(302)
@@ -164,14 +172,6 @@ class Server(http.server.ThreadingHTTPServer):
             return count
 
 
-def watch(server, stop_file, watch_pid):
-    """Shuts the server down once it is told to, or once the test that started it has gone."""
-    while not server.stopping.wait(0.05):
-        if should_stop(stop_file, watch_pid):
-            server.shutdown()
-            return
-
-
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--port", type=int, default=0)
@@ -182,14 +182,7 @@ def main():
     options = parser.parse_args()
     exit_on_sigterm()
     server = Server(options.port, options.root, options.log, options.max_seconds)
-    port = server.server_address[1]
-    threading.Thread(target=watch, args=(server, options.stop_file, options.watch_pid), daemon=True).start()
-    write_port_file(options.port_file, port)
-    try:
-        server.serve_forever(poll_interval=0.05)
-    finally:
-        server.stopping.set()
-        remove_port_file(options.port_file)
+    serve_until_stopped(server, options)
 
 
 if __name__ == "__main__":
