@@ -76,8 +76,7 @@ SettingsFile load(const QString& path)
 }
 
 struct FileUpdate {
-    SettingsFile before;
-    SettingsFile after;
+    SettingsFile file; // as changed, whether written or not
     std::optional<ReplaceFailure> failure;
 };
 
@@ -87,23 +86,26 @@ struct FileUpdate {
 FileUpdate updateFile(const QString& path, unsigned folderMode,
                       const std::function<void(SettingsFile&)>& change)
 {
-    const QFileInfo file(path);
-    OwnFolder folder(file.path(), folderMode);
+    const QFileInfo fileInfo(path);
+    OwnFolder folder(fileInfo.path(), folderMode);
     if (auto failure = folder.failure())
-        return {{}, {}, failure};
+        return {{}, failure};
     folder.lock(kLockWait);
-    const FileContent current = folder.read(file.fileName(), kMaxFileSize);
+    FileContent current = folder.read(fileInfo.fileName(), kMaxFileSize);
     if (current.state == FileContent::State::Unreadable)
-        return {{}, {}, ReplaceFailure{current.noRights, current.error}};
-    FileUpdate update{SettingsFile::parse(current.bytes), {}, std::nullopt};
-    update.after = update.before;
-    change(update.after);
-    const QByteArray bytes = update.after.toBytes();
+        return {{}, ReplaceFailure{current.noRights, current.error}};
+    FileUpdate update{SettingsFile::parse(current.bytes), std::nullopt};
+    // The parsed file keeps the only copy of the bytes.
+    current.bytes.clear();
+    change(update.file);
+    if (!update.file.changed())
+        return update;
+    const QByteArray bytes = update.file.toBytes();
     if (bytes.size() > kMaxFileSize)
         update.failure =
             ReplaceFailure{false, QStringLiteral("it would be larger than %1 bytes").arg(kMaxFileSize)};
-    else if (bytes != update.before.toBytes())
-        update.failure = folder.replace(file.fileName(), bytes, current);
+    else
+        update.failure = folder.replace(fileInfo.fileName(), bytes, current);
     return update;
 }
 
@@ -111,7 +113,9 @@ FileUpdate updateFile(const QString& path, unsigned folderMode,
 // it.
 void apply(SettingsFile& file, const QString& keyPath, const IniRegistry::Write& write)
 {
-    if (!write.onlyIfAbsent || !file.value(keyPath, write.name))
+    if (write.onlyIfAbsent)
+        file.addValue(keyPath, write.name, write.text);
+    else
         file.setValue(keyPath, write.name, write.text);
 }
 
@@ -172,7 +176,8 @@ std::optional<QString> IniRegistry::value(RegistryRoot root, const QString& keyP
 
 bool IniRegistry::write(RegistryRoot root, const QString& keyPath, const Write& write)
 {
-    if (!SettingsFile::canHold(keyPath, write.name))
+    // A text that no settings file could hold is refused at once, not left for the save to find.
+    if (!SettingsFile::canHold(keyPath, write.name) || write.text.size() > kMaxFileSize)
         return false;
     rootFor(root).pending.append({keyPath, write});
     return true;
@@ -198,9 +203,14 @@ bool IniRegistry::flush(RegistryRoot root)
     Root& state = rootFor(root);
     if (state.pending.isEmpty())
         return true;
+    // The copies read at the start go before the files are read again, so a large file is held once.
+    state.file = {};
+    state.overlay = {};
     const bool written = root == RegistryRoot::LocalMachine ? flushMachine(state) : flushUser(state);
     if (written)
         state.pending.clear();
+    else
+        state.loaded = false; // read again at the next use
     return written;
 }
 
@@ -215,13 +225,17 @@ bool IniRegistry::flushUser(Root& user)
                    .arg(m_userFile, update.failure->text));
         return false;
     }
-    user.file = std::move(update.after);
+    user.file = std::move(update.file);
     return true;
 }
 
 bool IniRegistry::flushMachine(Root& machine)
 {
-    FileUpdate base = updateFile(m_machineFile, kMachineFolderMode, [&machine](SettingsFile& file) {
+    // What the base held before this flush changed it, for each change.
+    std::vector<std::optional<QString>> inBase(machine.pending.size());
+    FileUpdate base = updateFile(m_machineFile, kMachineFolderMode, [&](SettingsFile& file) {
+        for (qsizetype i = 0; i < machine.pending.size(); ++i)
+            inBase[i] = file.value(machine.pending[i].keyPath, machine.pending[i].write.name);
         for (const Change& change : machine.pending)
             apply(file, change.keyPath, change.write);
     });
@@ -229,12 +243,12 @@ bool IniRegistry::flushMachine(Root& machine)
     // The user's store holds only what differs from the base, so the administrator's later changes to the
     // other values still reach this user.
     FileUpdate overlay = updateFile(m_machineOverlayFile, kUserFolderMode, [&](SettingsFile& file) {
-        for (const auto& [keyPath, write] : machine.pending) {
-            const std::optional<QString> inBase = base.before.value(keyPath, write.name);
+        for (qsizetype i = 0; i < machine.pending.size(); ++i) {
+            const auto& [keyPath, write] = machine.pending[i];
             if (write.onlyIfAbsent) {
-                if (!baseTaken && !inBase && !file.value(keyPath, write.name))
-                    file.setValue(keyPath, write.name, write.text);
-            } else if (baseTaken || inBase == write.text) {
+                if (!baseTaken && !inBase[i])
+                    file.addValue(keyPath, write.name, write.text);
+            } else if (baseTaken || inBase[i] == write.text) {
                 file.removeValue(keyPath, write.name);
             } else {
                 file.setValue(keyPath, write.name, write.text);
@@ -254,8 +268,9 @@ bool IniRegistry::flushMachine(Root& machine)
     }
     if (overlay.failure)
         return false;
-    machine.file = std::move(baseTaken ? base.after : base.before);
-    machine.overlay = std::move(overlay.after);
+    // Written or not, the base as changed reads the same as the base and the user's store together.
+    machine.file = std::move(base.file);
+    machine.overlay = std::move(overlay.file);
     return true;
 }
 

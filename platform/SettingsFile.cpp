@@ -160,9 +160,10 @@ SettingsFile SettingsFile::parse(const QByteArray& content)
         const Kind kind = parts.isKey ? Kind::Key : parts.isValue ? Kind::Value : Kind::Other;
         // Lines that mean nothing here share one record, so a file of blank lines costs no more than them.
         if (kind == Kind::Other && !lines.empty() && lines.back().kind == Kind::Other)
-            lines.back().size = next - lines.back().begin;
+            lines.back().size = quint32(next - lines.back().begin);
         else
-            lines.push_back({begin, next - begin, kind == Kind::Other ? 0 : foldedHash(parts.name), kind});
+            lines.push_back({quint32(begin), quint32(next - begin),
+                             kind == Kind::Other ? 0 : foldedHash(parts.name), kind});
         begin = next;
     }
     return file;
@@ -192,10 +193,10 @@ bool SettingsFile::hasKey(const QString& keyPath) const
 
 std::optional<QString> SettingsFile::value(const QString& keyPath, const QString& name) const
 {
-    const qsizetype at = indexOfValue(keyPath, name);
-    if (at < 0)
+    const std::optional<qsizetype> at = placeOf(keyPath, name).value;
+    if (!at)
         return std::nullopt;
-    return unescaped(fromUtf8OrWindows1252(partsOf(withoutLineEnd(bytesOf(m_lines[at]))).value));
+    return unescaped(fromUtf8OrWindows1252(partsOf(withoutLineEnd(bytesOf(m_lines[*at]))).value));
 }
 
 bool SettingsFile::canHold(const QString& keyPath, const QString& name)
@@ -207,37 +208,34 @@ bool SettingsFile::canHold(const QString& keyPath, const QString& name)
 
 void SettingsFile::setValue(const QString& keyPath, const QString& name, const QString& text)
 {
+    if (canHold(keyPath, name))
+        put(placeOf(keyPath, name), keyPath, name, text);
+}
+
+void SettingsFile::addValue(const QString& keyPath, const QString& name, const QString& text)
+{
     if (!canHold(keyPath, name))
         return;
-    const QByteArray escapedText = escaped(text).toUtf8();
-    if (const qsizetype at = indexOfValue(keyPath, name); at >= 0) {
-        // The line keeps the spelling of its name and its line end.
-        const Line old = m_lines[at];
-        const QByteArrayView oldBytes = bytesOf(old);
-        const QByteArrayView oldEnd = oldBytes.sliced(withoutLineEnd(oldBytes).size());
-        QByteArray line = nameBytesOf(old).toByteArray() + '=' + escapedText;
-        line += oldEnd.isEmpty() ? QByteArrayView("\n") : oldEnd;
-        m_lines[at] = appended(Kind::Value, line, old.nameHash);
-    } else if (const auto insertAt = insertionPointOf(keyPath)) {
-        const Line line = appended(Kind::Value, name.toUtf8() + '=' + escapedText + '\n', Wanted(name).hash);
-        m_lines.insert(m_lines.begin() + *insertAt, line);
-    } else {
-        if (!m_lines.empty() && !endsWithBlankLine())
-            m_lines.push_back(appended(Kind::Other, "\n", 0));
-        m_lines.push_back(appended(Kind::Key, '[' + keyPath.toUtf8() + "]\n", Wanted(keyPath).hash));
-        m_lines.push_back(appended(Kind::Value, name.toUtf8() + '=' + escapedText + '\n', Wanted(name).hash));
-    }
+    if (const Place place = placeOf(keyPath, name); !place.value)
+        put(place, keyPath, name, text);
 }
 
 void SettingsFile::removeValue(const QString& keyPath, const QString& name)
 {
-    std::vector<qsizetype> doomed;
-    forEachValueOf(keyPath, name, [&doomed](qsizetype at) {
-        doomed.push_back(at);
-        return true;
-    });
-    for (auto at = doomed.crbegin(); at != doomed.crend(); ++at)
-        m_lines.erase(m_lines.begin() + *at);
+    const Wanted key(keyPath);
+    const Wanted wanted(name);
+    bool inKey = false;
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < m_lines.size(); ++i) {
+        const Line line = m_lines[i];
+        if (line.kind == Kind::Key)
+            inKey = isNamed(line, key);
+        else if (inKey && line.kind == Kind::Value && isNamed(line, wanted))
+            continue;
+        m_lines[kept++] = line;
+    }
+    m_changed = m_changed || kept != m_lines.size();
+    m_lines.resize(kept);
 }
 
 QString SettingsFile::escaped(const QString& text)
@@ -330,47 +328,54 @@ bool SettingsFile::isNamed(const Line& line, const Wanted& wanted) const
     return line.nameHash == wanted.hash && foldedName(nameBytesOf(line)) == wanted.folded;
 }
 
-template <class Visit>
-void SettingsFile::forEachValueOf(const QString& keyPath, const QString& name, Visit visit) const
+SettingsFile::Place SettingsFile::placeOf(const QString& keyPath, const QString& name) const
 {
     const Wanted key(keyPath);
     const Wanted wanted(name);
+    Place place;
     bool inKey = false;
-    for (qsizetype i = 0; i < qsizetype(m_lines.size()); ++i) {
+    bool inFirstSection = false;
+    for (qsizetype i = 0; i < qsizetype(m_lines.size()) && !place.value; ++i) {
         const Line& line = m_lines[i];
-        if (line.kind == Kind::Key)
+        if (line.kind == Kind::Key) {
             inKey = isNamed(line, key);
-        else if (inKey && line.kind == Kind::Value && isNamed(line, wanted) && !visit(i))
-            return;
-    }
-}
-
-qsizetype SettingsFile::indexOfValue(const QString& keyPath, const QString& name) const
-{
-    qsizetype found = -1;
-    forEachValueOf(keyPath, name, [&found](qsizetype at) {
-        found = at;
-        return false;
-    });
-    return found;
-}
-
-std::optional<qsizetype> SettingsFile::insertionPointOf(const QString& keyPath) const
-{
-    const Wanted key(keyPath);
-    std::optional<qsizetype> at;
-    for (qsizetype i = 0; i < qsizetype(m_lines.size()); ++i) {
-        const Line& line = m_lines[i];
-        if (!at) {
-            if (line.kind == Kind::Key && isNamed(line, key))
-                at = i + 1;
-        } else if (line.kind == Kind::Key) {
-            break;
-        } else if (line.kind == Kind::Value) {
-            at = i + 1;
+            inFirstSection = inKey && !place.end;
+        } else if (!inKey || line.kind != Kind::Value) {
+            continue;
+        } else if (isNamed(line, wanted)) {
+            place.value = i;
         }
+        if (inFirstSection)
+            place.end = i + 1;
     }
-    return at;
+    return place;
+}
+
+// Writes the value at its place: over the line that holds it, else at the end of the key's first section,
+// else in a new key at the end of the file.
+void SettingsFile::put(const Place& place, const QString& keyPath, const QString& name, const QString& text)
+{
+    const QByteArray escapedText = escaped(text).toUtf8();
+    if (place.value) {
+        // The line keeps the spelling of its name and its line end.
+        const Line old = m_lines[*place.value];
+        const QByteArrayView oldBytes = bytesOf(old);
+        const QByteArrayView oldEnd = oldBytes.sliced(withoutLineEnd(oldBytes).size());
+        QByteArray line = nameBytesOf(old).toByteArray() + '=' + escapedText;
+        line += oldEnd.isEmpty() ? QByteArrayView("\n") : oldEnd;
+        if (line == oldBytes)
+            return;
+        m_lines[*place.value] = appended(Kind::Value, line, old.nameHash);
+    } else if (place.end) {
+        const Line line = appended(Kind::Value, name.toUtf8() + '=' + escapedText + '\n', Wanted(name).hash);
+        m_lines.insert(m_lines.begin() + *place.end, line);
+    } else {
+        if (!m_lines.empty() && !endsWithBlankLine())
+            m_lines.push_back(appended(Kind::Other, "\n", 0));
+        m_lines.push_back(appended(Kind::Key, '[' + keyPath.toUtf8() + "]\n", Wanted(keyPath).hash));
+        m_lines.push_back(appended(Kind::Value, name.toUtf8() + '=' + escapedText + '\n', Wanted(name).hash));
+    }
+    m_changed = true;
 }
 
 // Whether the last line of the file is empty, so that a new key after it stands apart.
@@ -382,7 +387,7 @@ bool SettingsFile::endsWithBlankLine() const
 
 SettingsFile::Line SettingsFile::appended(Kind kind, const QByteArray& bytes, quint32 nameHash)
 {
-    const Line line{m_bytes.size(), bytes.size(), nameHash, kind};
+    const Line line{quint32(m_bytes.size()), quint32(bytes.size()), nameHash, kind};
     m_bytes += bytes;
     return line;
 }

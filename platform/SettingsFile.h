@@ -21,8 +21,8 @@ namespace platform {
 // lines ("#" or ";" first), blank lines and lines that mean nothing are ignored and kept as they are.
 //
 // CR, LF and CR LF each end a line. The program writes UTF-8; a name or value that is not valid UTF-8 (a
-// hand edit in Latin-1) is read as Windows-1252. The file is kept as its bytes and a small record for each
-// key or value line, so a large file takes little more memory than its size.
+// hand edit in Latin-1) is read as Windows-1252. The file is kept as its bytes and a record of 16 bytes for
+// each key or value line, so a large file takes little more memory than its size; it must stay below 4 GiB.
 class SettingsFile final {
 public:
     static SettingsFile parse(const QByteArray& content);
@@ -38,8 +38,12 @@ public:
     // Replaces the first value of that name, or adds it at the end of the key, which is added when missing.
     // Does nothing for what canHold() refuses.
     void setValue(const QString& keyPath, const QString& name, const QString& text);
+    // The same where the key holds no value of that name; nothing otherwise.
+    void addValue(const QString& keyPath, const QString& name, const QString& text);
     // Removes every value of that name from the key.
     void removeValue(const QString& keyPath, const QString& name);
+    // Whether a change since parse() made the bytes differ.
+    bool changed() const { return m_changed; }
 
     static QString escaped(const QString& text);
     static QString unescaped(QStringView text);
@@ -49,10 +53,15 @@ private:
     // One key or value line, or a run of lines that mean nothing here: a stretch of m_bytes, line ends
     // included.
     struct Line {
-        qsizetype begin = 0;
-        qsizetype size = 0;
+        quint32 begin = 0;
+        quint32 size = 0;
         quint32 nameHash = 0; // of the folded key path or value name; rules out most lines at once
         Kind kind = Kind::Other;
+    };
+    // Where a value of a key is, or would go.
+    struct Place {
+        std::optional<qsizetype> value; // the first line holding it
+        std::optional<qsizetype> end;   // after the last value line of the key's first section
     };
     // A key path or name to look for.
     struct Wanted {
@@ -64,12 +73,8 @@ private:
     QByteArrayView bytesOf(const Line& line) const;
     QByteArrayView nameBytesOf(const Line& line) const;
     bool isNamed(const Line& line, const Wanted& wanted) const;
-    // Calls visit(index) for each value line of the key, in file order, until it returns false.
-    template <class Visit>
-    void forEachValueOf(const QString& keyPath, const QString& name, Visit visit) const;
-    qsizetype indexOfValue(const QString& keyPath, const QString& name) const;
-    // Where a new value of the key goes: after the last value line of the key's first section.
-    std::optional<qsizetype> insertionPointOf(const QString& keyPath) const;
+    Place placeOf(const QString& keyPath, const QString& name) const;
+    void put(const Place& place, const QString& keyPath, const QString& name, const QString& text);
     bool endsWithBlankLine() const;
     Line appended(Kind kind, const QByteArray& bytes, quint32 nameHash);
 
@@ -77,6 +82,7 @@ private:
     std::vector<Line> m_lines;
     // Written back as it was read: dropping it would let a second mark take its place and change a line.
     bool m_byteOrderMark = false;
+    bool m_changed = false;
 };
 
 } // namespace platform
