@@ -480,33 +480,41 @@ TEST_F(IniRegistryTest, aSaveWritesWhatTheRunChangedAndKeepsWhatOthersWroteMeanw
 TEST_F(IniRegistryTest, aLinkSwappedInAndOutDuringSavesIsNeverFollowed)
 {
     // What another user who may write the settings folder can do: make the settings file and a link to a
-    // secret file of the running user trade places again and again while saves run.
+    // secret file of the running user trade places again and again while saves run. The secret is long, so
+    // that a save that reads it takes long enough for the names to trade places in between.
     QTemporaryDir elsewhere;
     const QString secret = elsewhere.filePath(QStringLiteral("secret"));
-    const QByteArray secretText = "[Software\\ZorelFilmScreenSaver\\Values]\nUpdateMsg=SECRET\n";
+    QByteArray secretText = "[Software\\ZorelFilmScreenSaver\\Values]\nUpdateMsg=SECRET\n";
+    while (secretText.size() < 1024 * 1024)
+        secretText += "# keep this to yourself\n";
     writeBytes(secret, secretText);
     ASSERT_EQ(::chmod(QFile::encodeName(secret).constData(), 0600), 0);
     ASSERT_TRUE(loadChangeAndSave([](SettingsStore&) {}));
-    ASSERT_EQ(::symlink(QFile::encodeName(secret).constData(),
-                        QFile::encodeName(userFolder() + QStringLiteral("/decoy")).constData()),
-              0);
 
     const int folder = ::open(QFile::encodeName(userFolder()).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
     ASSERT_GE(folder, 0);
     const auto closeFolder = qScopeGuard([folder] { ::close(folder); });
+    const QByteArray target = QFile::encodeName(secret);
     std::atomic<bool> stop{false};
     std::atomic<int> swaps{0};
+    // Each round a fresh link trades places with the settings file and back, so a save that replaces the
+    // link does not end the game.
     std::thread swapper([&] {
         while (!stop) {
-            if (::renameat2(folder, "registry.ini", folder, "decoy", RENAME_EXCHANGE) == 0)
-                ++swaps;
+            ::symlinkat(target.constData(), folder, "link.new");
+            ::renameat(folder, "link.new", folder, "link");
+            for (int i = 0; i < 2; ++i) {
+                if (::renameat2(folder, "registry.ini", folder, "link", RENAME_EXCHANGE) == 0)
+                    ++swaps;
+                std::this_thread::sleep_for(std::chrono::microseconds(200));
+            }
         }
     });
     int saved = 0;
     testing::internal::CaptureStderr();
-    for (int i = 0; i < 300; ++i) {
+    for (int i = 0; i < 200; ++i) {
         IniRegistry files = registry();
-        ASSERT_TRUE(files.openKey(HKCU, ValuesKey, true)
+        EXPECT_TRUE(files.openKey(HKCU, ValuesKey, true)
                         ->writeString(QStringLiteral("ScreenSaverMsg"), QString::number(i)));
         saved += files.flush(HKCU) ? 1 : 0;
     }
