@@ -1,4 +1,5 @@
 # zorel_add_test(<name> SOURCES ... [LIBS ...] [LABELS ...] [NO_QT_APP] [TIMEOUT s] [ENV VAR=value ...])
+# zorel_add_script_test(<name> COMMAND ... [LABELS ...] [TIMEOUT s] [ENV VAR=value ...])
 #
 # Every test runs headless and with XDG folders of its own under the build tree, so no test can read or
 # write the user's settings or reach the user's display. NO_QT_APP gives plain GoogleTest main() without a
@@ -13,15 +14,25 @@ function(zorel_add_test name)
   endif()
   target_link_libraries(${name} PRIVATE zorel_test_support ${T_LIBS})
   add_test(NAME ${name} COMMAND ${name})
+  zorel_isolate_test(${name} "${T_TIMEOUT}" "${T_LABELS}" "${T_ENV}")
+endfunction()
+
+function(zorel_add_script_test name)
+  cmake_parse_arguments(T "" "TIMEOUT" "COMMAND;LABELS;ENV" ${ARGN})
+  add_test(NAME ${name} COMMAND ${T_COMMAND})
+  zorel_isolate_test(${name} "${T_TIMEOUT}" "${T_LABELS}" "${T_ENV}")
+endfunction()
+
+function(zorel_isolate_test name timeout labels env)
   set(home ${CMAKE_BINARY_DIR}/test-home/${name})
   file(MAKE_DIRECTORY ${home}/config ${home}/xdg ${home}/run)
   file(CHMOD ${home}/run DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
-  if(NOT T_TIMEOUT)
-    set(T_TIMEOUT 120)
+  if(NOT timeout)
+    set(timeout 120)
   endif()
   set_tests_properties(${name} PROPERTIES
-    TIMEOUT ${T_TIMEOUT}
-    LABELS "${T_LABELS}"
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;HOME=${home};XDG_CONFIG_HOME=${home}/config;XDG_CONFIG_DIRS=${home}/xdg;XDG_RUNTIME_DIR=${home}/run;ZOREL_BINARY_DIR=${CMAKE_BINARY_DIR};ZOREL_SOURCE_DIR=${CMAKE_SOURCE_DIR};${T_ENV}"
+    TIMEOUT ${timeout}
+    LABELS "${labels}"
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;HOME=${home};XDG_CONFIG_HOME=${home}/config;XDG_CONFIG_DIRS=${home}/xdg;XDG_RUNTIME_DIR=${home}/run;ZOREL_BINARY_DIR=${CMAKE_BINARY_DIR};ZOREL_SOURCE_DIR=${CMAKE_SOURCE_DIR};${env}"
     ENVIRONMENT_MODIFICATION "DISPLAY=unset:;WAYLAND_DISPLAY=unset:;http_proxy=unset:;HTTP_PROXY=unset:;https_proxy=unset:;no_proxy=unset:;NO_PROXY=unset:")
 endfunction()

@@ -20,6 +20,29 @@ bool isFocusMovingKey(const QKeyEvent& key)
     return key.key() == Qt::Key_Tab || key.key() == Qt::Key_Backtab;
 }
 
+bool takesClickFocus(const QWidget& control)
+{
+    return (control.focusPolicy() & Qt::ClickFocus) == Qt::ClickFocus;
+}
+
+// The control a press at this place of the window gives the focus to, chosen as Qt chooses it: the first
+// enabled control from the one pressed outwards whose focus policy (and its focus proxy's) takes a click.
+// None when the search reaches the window, or a control that has the focus already.
+const QWidget* focusedByPress(const QWidget& window, QPoint at)
+{
+    for (const QWidget* control = window.childAt(at); control && control != &window;
+         control = control->parentWidget()) {
+        const QWidget* target = control;
+        while (target->focusProxy())
+            target = target->focusProxy();
+        if (control->isEnabled() && takesClickFocus(*control) && takesClickFocus(*target))
+            return target;
+        if (target->hasFocus())
+            return nullptr;
+    }
+    return nullptr;
+}
+
 } // namespace
 
 FocusGuard::FocusGuard(QWidget* window)
@@ -34,6 +57,12 @@ void FocusGuard::guard(QWidget* editor, LeaveCheck check)
 {
     m_checks.emplace(editor, std::move(check));
     connect(editor, &QObject::destroyed, this, [this, editor] { m_checks.remove(editor); });
+}
+
+bool FocusGuard::refusesToLeave()
+{
+    QWidget* editor = focusedEditor();
+    return editor && refuseToLeave(editor);
 }
 
 bool FocusGuard::eventFilter(QObject* watched, QEvent* event)
@@ -61,8 +90,9 @@ bool FocusGuard::movesFocusAway(QWidget* editor, QObject* watched, QEvent* event
         // Taken at the window, before Qt hands the focus to the control pressed.
         if (watched != static_cast<QObject*>(m_window->windowHandle()))
             return false;
-        const QWidget* pressed = m_window->childAt(static_cast<QMouseEvent*>(event)->position().toPoint());
-        return pressed != editor && !editor->isAncestorOf(pressed);
+        const QWidget* focused =
+            focusedByPress(*m_window, static_cast<QMouseEvent*>(event)->position().toPoint());
+        return focused && focused != editor;
     }
     case QEvent::KeyPress:
         return watched == editor && isFocusMovingKey(*static_cast<QKeyEvent*>(event));

@@ -13,10 +13,11 @@ namespace controls {
 
 // Keeps the focus in an editor of one window while the editor refuses to be left (a number that does not
 // convert, a changed masked value with blank digits). Qt has no veto on losing the focus, so the guard
-// watches the application's input while the window lives: a mouse press elsewhere in the window and the
-// keys that move the focus (Tab and Ctrl+Tab, with or without Shift) are swallowed while the focused
-// editor refuses, so the control pressed does not act, and the editor's reason is shown once in a message
-// box. Focus taken away by any other path is brought back, with the editor's tab page in front.
+// watches the application's input while the window lives: a mouse press on a control that a click gives the
+// focus to and the keys that move the focus (Tab and Ctrl+Tab, with or without Shift) are swallowed while
+// the focused editor refuses, so the control pressed does not act, and the editor's reason is shown once in
+// a message box. A press that moves no focus (on a picture, a caption, a link) is let through unasked.
+// Focus taken away by any other path is brought back, with the editor's tab page in front.
 class FocusGuard final : public QObject {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(FocusGuard)
@@ -29,6 +30,10 @@ public:
     explicit FocusGuard(QWidget* window);
 
     void guard(QWidget* editor, LeaveCheck check);
+
+    // For an action that leaves the focus where it is (a button's shortcut key): asks the focused editor as
+    // a move of the focus would. True when it refused, its reason shown and the focus kept.
+    bool refusesToLeave();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -19,7 +19,7 @@ public:
     explicit KeyPreview(QWidget* window);
 
 signals:
-    // The characters of one key press; empty for keys that type nothing (Shift, the arrows).
+    // The characters of one key press; empty for keys that type nothing (Shift, the arrows, Delete).
     void typed(const QString& text);
 
 protected:

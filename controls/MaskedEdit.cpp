@@ -47,6 +47,7 @@ MaskedEdit::Mask MaskedEdit::parse(const QString& editMask)
     for (const QChar c : std::as_const(mask.positions)) {
         if (c == kDigitPosition) {
             mask.qtInputMask += kQtDigit;
+            ++mask.digitPositions;
             continue;
         }
         if (kQtMetaCharacters.contains(c))
@@ -65,16 +66,17 @@ MaskedEdit::MaskedEdit(QWidget* parent)
 
 void MaskedEdit::setEditMask(const QString& mask)
 {
+    const QString kept = value();
     m_mask = parse(mask);
-    setDisplayedText(displayedText());
+    setValue(kept);
 }
 
-void MaskedEdit::setDisplayedText(const QString& text)
+void MaskedEdit::setValue(const QString& text)
 {
     m_givenText = text;
     m_changed = false;
     m_maskShown = false;
-    if (!m_mask.qtInputMask.isEmpty()) {
+    if (hasMask()) {
         setInputMask(m_mask.qtInputMask);
         setText(text);
         m_maskShown = displayText() == text;
@@ -85,13 +87,25 @@ void MaskedEdit::setDisplayedText(const QString& text)
         setMaxLength(std::numeric_limits<int>::max());
         setText(text);
     }
+    m_shaped = m_maskShown || !hasMask();
     // A long text shows from its start, as a text given to an edit does.
     setCursorPosition(0);
 }
 
+QString MaskedEdit::value() const
+{
+    if (!m_changed)
+        return m_givenText;
+    return m_maskShown ? displayText() : text();
+}
+
 QString MaskedEdit::leaveRefusal() const
 {
-    if (!m_changed || !m_maskShown || hasAcceptableInput())
+    if (!m_changed || !hasMask())
+        return {};
+    if (!m_maskShown)
+        return m_unmaskedCheck ? m_unmaskedCheck(text()) : QString();
+    if (hasAcceptableInput())
         return {};
     return tr("Every digit of this value must be filled in. Type the missing digits, or press Esc to "
               "restore the value as it was.");
@@ -102,31 +116,40 @@ bool MaskedEdit::event(QEvent* event)
     const bool handled = QLineEdit::event(event);
     // The mask goes on only once the event that changed the text is handled: setting it from inside the
     // line edit's own change notification would replace the text under the code that is changing it.
-    if (m_changed && !m_maskShown && !m_mask.qtInputMask.isEmpty())
-        layTextIntoMask();
+    if (m_changed && !m_shaped)
+        shapeAfterFirstChange();
     return handled;
 }
 
 void MaskedEdit::keyPressEvent(QKeyEvent* event)
 {
-    if (event->key() == Qt::Key_Escape && m_changed && !m_mask.qtInputMask.isEmpty()) {
-        setDisplayedText(m_givenText);
+    if (event->key() == Qt::Key_Escape && m_changed && hasMask()) {
+        setValue(m_givenText);
         event->accept();
         return;
     }
     QLineEdit::keyPressEvent(event);
 }
 
+// Digits that fit go into the mask; more digits than it has positions stay as they are, so none is lost.
+void MaskedEdit::shapeAfterFirstChange()
+{
+    // Settled first: changing the mask and the text sends events of its own (the input method asks about the
+    // edit) that come back through event().
+    m_shaped = true;
+    const QString edited = text();
+    const QString digits = digitsOf(edited);
+    if (digits.size() <= m_mask.digitPositions)
+        layTextIntoMask(digits, digitsOf(QStringView(edited).left(cursorPosition())).size());
+}
+
 // Only digits can fill a position, so the text's digits are laid in order and the cursor follows the
 // digits it stood after.
-void MaskedEdit::layTextIntoMask()
+void MaskedEdit::layTextIntoMask(const QString& digits, qsizetype digitsBeforeCursor)
 {
-    const QString edited = displayText();
-    const QString digits = digitsOf(edited);
-    qsizetype digitsBeforeCursor = digitsOf(QStringView(edited).left(cursorPosition())).size();
+    m_maskShown = true;
     setInputMask(m_mask.qtInputMask);
     setText(digits);
-    m_maskShown = true;
     int cursor = 0;
     while (digitsBeforeCursor > 0 && cursor < m_mask.positions.size()) {
         if (m_mask.positions[cursor] == kDigitPosition)

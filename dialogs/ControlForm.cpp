@@ -3,6 +3,7 @@
 #include "AboutBox.h"
 #include "InteractiveWebUpdate.h"
 #include "TypedKeys.h"
+#include "controls/EtchedGroupBox.h"
 #include "controls/FocusGuard.h"
 #include "controls/FormParts.h"
 #include "controls/KeyPreview.h"
@@ -16,8 +17,10 @@
 #include "resources/Pictures.h"
 #include "stats/NumberText.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -42,30 +45,45 @@ const QString kPeopleMask = QStringLiteral("!0,000,000,000;1;_");
 const QString kDateMask = QStringLiteral("!00/00/0000;1;_");
 const QString kGrowthMask = QStringLiteral("!00.00;1;_");
 
+const QString kInvalidNumber = QStringLiteral("Please type in a valid number.");
+const QString kInvalidDate = QStringLiteral("Please type in a valid date.");
+
+// A changed figure with more digits than its mask has positions is kept as typed, so it must read as the
+// saver reads it.
+QString countRefusal(const QString& text)
+{
+    return stats::ParseDecimal(stats::StripCommas(text)) ? QString() : kInvalidNumber;
+}
+
+QString dateRefusal(const QString& text)
+{
+    return stats::ParseDate(text) ? QString() : kInvalidDate;
+}
+
 struct SettingEditBinding {
     SettingIndex index;
     QString objectName;
     // Empty for a plain edit.
     QString mask;
+    controls::MaskedEdit::TextCheck unmaskedCheck;
 };
 
 const std::array<SettingEditBinding, stats::SettingCount> kSettingEditBindings = {{
-    {stats::WorldPresentPeople, QStringLiteral("WorldPresentPeople"), kPeopleMask},
-    {stats::WorldPresentDate, QStringLiteral("WorldPresentDate"), kDateMask},
-    {stats::WorldPresentRate, QStringLiteral("RateA"), {}},
-    {stats::WorldYearlyRateDecay, QStringLiteral("RateDecay"), {}},
-    {stats::ZorelPresentPeople, QStringLiteral("ZorelPresentPeople"), kPeopleMask},
-    {stats::ZorelPresentDate, QStringLiteral("ZorelPresentDate"), kDateMask},
-    {stats::ZorelGrowthPerSecond, QStringLiteral("ZorelGrowthEdit"), kGrowthMask},
-    {stats::ScreenSaverMsg, QStringLiteral("ScreenSaverMsg"), {}},
-    {stats::UpdateMsg, QStringLiteral("UpdateMsg"), {}},
-    {stats::UpdateUrl, QStringLiteral("UpdateWeb"), {}},
-    {stats::WebUpdateUrl, QStringLiteral("WebUpdateSrcEdit"), {}},
+    {stats::WorldPresentPeople, QStringLiteral("WorldPresentPeople"), kPeopleMask, countRefusal},
+    {stats::WorldPresentDate, QStringLiteral("WorldPresentDate"), kDateMask, dateRefusal},
+    {stats::WorldPresentRate, QStringLiteral("RateA"), {}, {}},
+    {stats::WorldYearlyRateDecay, QStringLiteral("RateDecay"), {}, {}},
+    {stats::ZorelPresentPeople, QStringLiteral("ZorelPresentPeople"), kPeopleMask, countRefusal},
+    {stats::ZorelPresentDate, QStringLiteral("ZorelPresentDate"), kDateMask, dateRefusal},
+    {stats::ZorelGrowthPerSecond, QStringLiteral("ZorelGrowthEdit"), kGrowthMask, countRefusal},
+    {stats::ScreenSaverMsg, QStringLiteral("ScreenSaverMsg"), {}, {}},
+    {stats::UpdateMsg, QStringLiteral("UpdateMsg"), {}, {}},
+    {stats::UpdateUrl, QStringLiteral("UpdateWeb"), {}, {}},
+    {stats::WebUpdateUrl, QStringLiteral("WebUpdateSrcEdit"), {}, {}},
 }};
 
 // The four captions fit the tab row without scroll buttons.
 const QString kTabStyle = QStringLiteral("QTabBar::tab { padding: 3px 6px; }");
-const QString kInvalidNumber = QStringLiteral("Please type in a valid number.");
 const QString kUploadDone = QStringLiteral("Done with ftp.");
 // MS Sans Serif of the masked edits.
 constexpr int kMaskedEditFontHeight = 13;
@@ -81,7 +99,7 @@ const SettingEditBinding* bindingOf(int index)
 
 QGroupBox* groupBox(QWidget* parent, const QString& title, const QRect& geometry)
 {
-    auto* group = new QGroupBox(title, parent);
+    auto* group = new controls::EtchedGroupBox(title, parent);
     group->setGeometry(geometry);
     return group;
 }
@@ -94,7 +112,7 @@ QCheckBox* checkBox(QWidget* parent, const QString& objectName, const QString& t
     return box;
 }
 
-// Enter presses none of the dialog's buttons, not even the focused one.
+// No button is the dialog's default, so Enter in an edit presses none.
 QPushButton* pushButton(QWidget* parent, const QString& objectName, const QString& text,
                         const QRect& geometry)
 {
@@ -129,6 +147,8 @@ TControlForm::TControlForm(QWidget* parent)
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
     PageControl1->setGeometry(8, 7, 377, 313);
     PageControl1->tabBar()->setStyleSheet(kTabStyle);
+    // A click on a tab takes the focus, as a page control's does on the desktop the dialog was made for.
+    PageControl1->tabBar()->setFocusPolicy(Qt::StrongFocus);
     buildWorldPage();
     buildZorelPage();
     buildMessagePage();
@@ -158,6 +178,10 @@ void TControlForm::buildButtons()
     WebUpdateButton =
         pushButton(this, QStringLiteral("Button2"), QStringLiteral("Web Update"), {10, 344, 70, 25});
     connect(OKButton, &QPushButton::clicked, this, [this] {
+        // Alt+O presses OK without taking the focus from the edit, so the edit is asked here as a click asks
+        // it.
+        if (m_focusGuard->refusesToLeave())
+            return;
         Apply();
         accept();
     });
@@ -310,6 +334,7 @@ MaskedEdit* TControlForm::settingEdit(QWidget* page, SettingIndex index, const Q
     auto* edit = new MaskedEdit(page);
     edit->setObjectName(binding->objectName);
     edit->setEditMask(binding->mask);
+    edit->setUnmaskedCheck(binding->unmaskedCheck);
     if (!binding->mask.isEmpty())
         edit->setFont(controls::sansFont(kMaskedEditFontHeight));
     edit->setGeometry(geometry);
@@ -342,9 +367,8 @@ QToolButton* TControlForm::browserButton(QWidget* page, const QString& objectNam
     // A flat button takes no focus, so a rate or masked edit being left is never asked about it.
     button->setFocusPolicy(Qt::NoFocus);
     button->setToolTip(QStringLiteral("Click to launch Web browser"));
-    connect(button, &QToolButton::clicked, this, [this, index] {
-        platform::service<platform::WebBrowser>().open(SettingEdits[index]->displayedText());
-    });
+    connect(button, &QToolButton::clicked, this,
+            [this, index] { platform::service<platform::WebBrowser>().open(SettingEdits[index]->value()); });
     return button;
 }
 
@@ -367,15 +391,15 @@ void TControlForm::bindSettingEdits()
 
 void TControlForm::guardEdits()
 {
-    auto* guard = new controls::FocusGuard(this);
+    m_focusGuard = new controls::FocusGuard(this);
     for (MaskedEdit* edit : SettingEdits) {
         if (!edit->editMask().isEmpty())
-            guard->guard(edit, [edit] { return edit->leaveRefusal(); });
+            m_focusGuard->guard(edit, [edit] { return edit->leaveRefusal(); });
     }
     for (SettingIndex rate : {stats::WorldPresentRate, stats::WorldYearlyRateDecay}) {
         MaskedEdit* edit = SettingEdits[rate];
-        guard->guard(
-            edit, [edit] { return stats::ParseDecimal(edit->displayedText()) ? QString() : kInvalidNumber; });
+        m_focusGuard->guard(
+            edit, [edit] { return stats::ParseDecimal(edit->value()) ? QString() : kInvalidNumber; });
     }
 }
 
@@ -384,14 +408,14 @@ void TControlForm::loadSettings()
     const stats::SettingsData stored = SettingsStore::instance().snapshot();
     PageControl1->setCurrentWidget(ZorelPage);
     for (int index = 0; index < stats::SettingCount; ++index)
-        SettingEdits[index]->setDisplayedText(stored.SettingValues[index]);
+        SettingEdits[index]->setValue(stored.SettingValues[index]);
     AutoCheckBox->setChecked(stored.AutoWebUpdate != 0);
     DisplayImageBox->setChecked(stored.DisplayImages != 0);
     AllowMsgCheck->setChecked(stored.AllowMsgUpdate != 0);
-    FtpHostEdit->setDisplayedText(stored.Ftp.FtpHost);
-    FtpPortEdit->setDisplayedText(stored.Ftp.FtpPort);
-    FtpUserIDEdit->setDisplayedText(stored.Ftp.FtpUserID);
-    FTPDirEdit->setDisplayedText(stored.Ftp.FtpDir);
+    FtpHostEdit->setValue(stored.Ftp.FtpHost);
+    FtpPortEdit->setValue(stored.Ftp.FtpPort);
+    FtpUserIDEdit->setValue(stored.Ftp.FtpUserID);
+    FTPDirEdit->setValue(stored.Ftp.FtpDir);
 }
 
 void TControlForm::Apply()
@@ -400,15 +424,15 @@ void TControlForm::Apply()
         stored.AutoWebUpdate = AutoCheckBox->isChecked() ? 1 : 0;
         stored.DisplayImages = DisplayImageBox->isChecked() ? 1 : 0;
         stored.AllowMsgUpdate = AllowMsgCheck->isChecked() ? 1 : 0;
-        stored.SettingValues = displayedTexts();
+        stored.SettingValues = editTexts(&MaskedEdit::value);
     });
 }
 
-stats::SettingTable TControlForm::displayedTexts() const
+stats::SettingTable TControlForm::editTexts(QString (MaskedEdit::*read)() const) const
 {
     stats::SettingTable texts;
     for (int index = 0; index < stats::SettingCount; ++index)
-        texts[index] = SettingEdits[index]->displayedText();
+        texts[index] = (SettingEdits[index]->*read)();
     return texts;
 }
 
@@ -417,7 +441,7 @@ void TControlForm::restoreDefaults(SettingIndex first, SettingIndex last)
 {
     const SettingsStore& store = SettingsStore::instance();
     for (int index = first; index <= last; ++index)
-        SettingEdits[index]->setDisplayedText(store.settingDefault(index));
+        SettingEdits[index]->setValue(store.settingDefault(index));
 }
 
 void TControlForm::revealWebUpdateTab()
@@ -429,17 +453,18 @@ void TControlForm::revealWebUpdateTab()
 void TControlForm::saveFtpFields()
 {
     SettingsStore::instance().modify([this](stats::SettingsData& stored) {
-        stored.Ftp.FtpHost = FtpHostEdit->displayedText();
-        stored.Ftp.FtpPort = FtpPortEdit->displayedText();
-        stored.Ftp.FtpUserID = FtpUserIDEdit->displayedText();
-        stored.Ftp.FtpDir = FTPDirEdit->displayedText();
+        stored.Ftp.FtpHost = FtpHostEdit->value();
+        stored.Ftp.FtpPort = FtpPortEdit->value();
+        stored.Ftp.FtpUserID = FtpUserIDEdit->value();
+        stored.Ftp.FtpDir = FTPDirEdit->value();
     });
 }
 
 void TControlForm::exportStatsFile()
 {
     try {
-        if (m_exporter.exportTexts(this, displayedTexts()))
+        // The file holds a line a value: a line break in a value shows, and is written, as a blank.
+        if (m_exporter.exportTexts(this, editTexts(&MaskedEdit::displayedText)))
             ftpbox->setEnabled(true);
     } catch (const netupdate::ExportError& error) {
         showMessage(error.text(), true);
@@ -464,8 +489,8 @@ void TControlForm::uploadStatsFile()
 
 netupdate::FtpUploadRequest TControlForm::uploadRequest() const
 {
-    return {FtpHostEdit->displayedText(), FtpPortEdit->displayedText(), FtpUserIDEdit->displayedText(),
-            FTPPasswordEdit->text(),      FTPDirEdit->displayedText(),  m_exporter.path()};
+    return {FtpHostEdit->value(),    FtpPortEdit->value(), FtpUserIDEdit->value(),
+            FTPPasswordEdit->text(), FTPDirEdit->value(),  m_exporter.path()};
 }
 
 // The session stays open while people read that the file arrived; QUIT follows their OK. A dialog that has
@@ -509,6 +534,27 @@ void TControlForm::done(int result)
         m_upload->abort();
     saveFtpFields();
     QDialog::done(result);
+}
+
+void TControlForm::setVisible(bool visible)
+{
+    // Before Qt places a dialog without an owner off the middle by a window frame it guesses.
+    if (visible)
+        controls::centreOnScreen(*this);
+    QDialog::setVisible(visible);
+}
+
+// Enter presses the button that has the focus, as on the desktop the dialog was made for.
+void TControlForm::keyPressEvent(QKeyEvent* event)
+{
+    auto* button = qobject_cast<QAbstractButton*>(focusWidget());
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier && button &&
+        !button->isCheckable()) {
+        button->click();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void TControlForm::showEvent(QShowEvent* event)

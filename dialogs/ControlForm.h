@@ -11,6 +11,7 @@
 class QCheckBox;
 class QEvent;
 class QGroupBox;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -20,6 +21,7 @@ class QTabWidget;
 class QToolButton;
 
 namespace controls {
+class FocusGuard;
 class MaskedEdit;
 class TQenHotLabel;
 } // namespace controls
@@ -52,8 +54,11 @@ public:
 
     // Every way of closing ends here: OK, Cancel, Esc and the close box. An upload under way is aborted.
     void done(int result) override;
+    // In the middle of the screen.
+    void setVisible(bool visible) override;
 
 protected:
+    void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:
@@ -83,8 +88,9 @@ private:
     void restoreDefaults(stats::SettingIndex first, stats::SettingIndex last);
     void revealWebUpdateTab();
     void saveFtpFields();
-    // The eleven texts as the edits show them, applied or not.
-    stats::SettingTable displayedTexts() const;
+    // The eleven texts of the edits, applied or not, each as `read` gives it: MaskedEdit::value (the text
+    // stored while the user has not changed it) or MaskedEdit::displayedText.
+    stats::SettingTable editTexts(QString (controls::MaskedEdit::*read)() const) const;
 
     // BitBtn2: writes the statistics file where the user says; the first file written unlocks the FTP group.
     void exportStatsFile();
@@ -131,6 +137,7 @@ private:
     // The edit of each setting, by SettingIndex: the only link between the edits and the store.
     std::array<controls::MaskedEdit*, stats::SettingCount> SettingEdits{};
 
+    controls::FocusGuard* m_focusGuard = nullptr;
     StatsFileExporter m_exporter;
     QPointer<netupdate::FtpUpload> m_upload;
 };

@@ -9,6 +9,7 @@ zorel_install_dependencies() {
         python3 python3-pyftpdlib tinyproxy
         clang-format
         clang-16 libfuzzer-16-dev libclang-rt-16-dev
+        dpkg-dev file desktop-file-utils man-db lintian
     )
     local missing=()
     local package

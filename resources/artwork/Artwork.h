@@ -33,4 +33,8 @@ QImage drawAbort();
 inline constexpr int SearchFrameCount = 8;
 QImage drawSearchFrame(int frame);
 
+// The program's icon, `side` pixels square, transparent around its rounded tile.
+QImage drawIcon(int side);
+inline constexpr int IconSides[] = {48, 128, 256};
+
 } // namespace art

@@ -23,12 +23,7 @@ void drawSprocketHoles(QPainter& painter)
     constexpr double holeWidth = 13.0;
     constexpr double holeHeight = 9.0;
     constexpr double top = 5.0;
-    QLinearGradient shade(0, top, 0, top + holeHeight);
-    shade.setColorAt(0.0, QColor(200, 200, 200));
-    shade.setColorAt(0.35, QColor(246, 246, 246));
-    shade.setColorAt(1.0, QColor(232, 232, 232));
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(shade);
+    useSprocketHoleBrush(painter, top, holeHeight);
     for (double centre = bannerSize.width() / 2.0 - 13 * pitch; centre < bannerSize.width() + pitch;
          centre += pitch) {
         painter.drawRoundedRect(QRectF(centre - holeWidth / 2, top, holeWidth, holeHeight), 2.2, 2.2);

@@ -1,5 +1,6 @@
-// The Earth seen from space for the saver, and the flat world map of the control panel.
+// The Earth seen from space for the saver and its icon, and the flat world map of the control panel.
 
+#include "resources/artwork/Globe.h"
 #include "resources/artwork/Artwork.h"
 #include "resources/artwork/Noise.h"
 #include "resources/artwork/Painting.h"
@@ -169,14 +170,9 @@ Rgb haloColour(double nx, double ny, double radius)
 
 } // namespace
 
-QImage drawEarth()
+QImage paintGlobe(QSize size, QPointF centre, double radius, int factor)
 {
-    const QSize size(154, 146);
-    constexpr int factor = 3;
-    constexpr double radius = 64.0;
-    const QPointF centre(77.0, 73.0);
     const SurfaceMaps maps;
-
     QImage large(size * factor, QImage::Format_RGB32);
     for (int py = 0; py < large.height(); ++py) {
         auto* line = reinterpret_cast<QRgb*>(large.scanLine(py));
@@ -189,7 +185,14 @@ QImage drawEarth()
             line[px] = colour.toPixel();
         }
     }
-    return reduce(large, size);
+    return large;
+}
+
+QImage drawEarth()
+{
+    const QSize size(154, 146);
+    constexpr int factor = 3;
+    return reduce(paintGlobe(size, QPointF(77.0, 73.0), 64.0, factor), size);
 }
 
 QImage drawWorldMap()

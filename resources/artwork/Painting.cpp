@@ -183,6 +183,16 @@ void fillVertical(QPainter& painter, const QRectF& area, const QGradientStops& s
     painter.fillRect(area, gradient);
 }
 
+void useSprocketHoleBrush(QPainter& painter, double top, double height)
+{
+    QLinearGradient shade(0, top, 0, top + height);
+    shade.setColorAt(0.0, QColor(200, 200, 200));
+    shade.setColorAt(0.35, QColor(246, 246, 246));
+    shade.setColorAt(1.0, QColor(232, 232, 232));
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(shade);
+}
+
 void fillGlow(QPainter& painter, QPointF centre, double radius, const QColor& colour)
 {
     QRadialGradient gradient(centre, radius);

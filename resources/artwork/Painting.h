@@ -44,6 +44,8 @@ QColor mix(const QColor& a, const QColor& b, double t);
 QColor withAlpha(const QColor& colour, int alpha);
 
 void fillVertical(QPainter& painter, const QRectF& area, const QGradientStops& stops);
+// No pen, and the light grey of a film's sprocket holes lit from above, for holes from `top` down `height`.
+void useSprocketHoleBrush(QPainter& painter, double top, double height);
 void fillGlow(QPainter& painter, QPointF centre, double radius, const QColor& colour);
 
 // A closed outline of hills or mountains whose ridge wanders around `baseY`; `sharp` gives peaks

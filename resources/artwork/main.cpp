@@ -1,5 +1,6 @@
-// Draws every picture of the program and writes it as a JPEG file into the folder given on the command line
-// (resources/pictures). The pictures are checked in; this program exists so that they can be redrawn.
+// Draws every picture of the program and writes it as a JPEG file into the pictures folder given on the
+// command line (resources/pictures), and the program's icon at each of its sizes as a PNG file into the icons
+// folder (resources/icons). Both are checked in; this program exists so that they can be redrawn.
 
 #include "resources/artwork/Artwork.h"
 
@@ -46,16 +47,54 @@ const Picture pictures[] = {
     {"abort.jpg", art::drawAbort, flatSurroundQuality},
 };
 
+bool write(QImageWriter& writer, const QImage& image)
+{
+    if (writer.write(image)) {
+        return true;
+    }
+    QTextStream(stderr) << writer.fileName() << ": " << writer.errorString() << '\n';
+    return false;
+}
+
 bool writeJpeg(const QImage& image, const QString& path, int quality)
 {
     QImageWriter writer(path, "jpeg");
     writer.setQuality(quality);
     writer.setOptimizedWrite(true);
-    if (writer.write(image.convertToFormat(QImage::Format_RGB888))) {
-        return true;
+    return write(writer, image.convertToFormat(QImage::Format_RGB888));
+}
+
+bool writePng(const QImage& image, const QString& path)
+{
+    QImageWriter writer(path, "png");
+    return write(writer, image);
+}
+
+bool drawPictures(const QDir& folder)
+{
+    for (const Picture& picture : pictures) {
+        if (!writeJpeg(picture.draw(), folder.filePath(QString::fromLatin1(picture.fileName)),
+                       picture.quality)) {
+            return false;
+        }
     }
-    QTextStream(stderr) << path << ": " << writer.errorString() << '\n';
-    return false;
+    for (int frame = 0; frame < art::SearchFrameCount; ++frame) {
+        if (!writeJpeg(art::drawSearchFrame(frame),
+                       folder.filePath(QStringLiteral("search%1.jpg").arg(frame + 1)), flatSurroundQuality)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool drawIcons(const QDir& folder)
+{
+    for (const int side : art::IconSides) {
+        if (!writePng(art::drawIcon(side), folder.filePath(QStringLiteral("zorel-saver-%1.png").arg(side)))) {
+            return false;
+        }
+    }
+    return true;
 }
 
 } // namespace
@@ -67,26 +106,17 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
     QGuiApplication application(argc, argv);
-    if (argc != 2) {
-        QTextStream(stderr) << "usage: zorel-draw-artwork <pictures folder>\n";
+    if (argc != 3) {
+        QTextStream(stderr) << "usage: zorel-draw-artwork <pictures folder> <icons folder>\n";
         return 2;
     }
-    const QDir folder(QString::fromLocal8Bit(argv[1]));
-    if (!folder.exists()) {
-        QTextStream(stderr) << folder.path() << ": no such folder\n";
-        return 1;
-    }
-    for (const Picture& picture : pictures) {
-        if (!writeJpeg(picture.draw(), folder.filePath(QString::fromLatin1(picture.fileName)),
-                       picture.quality)) {
+    const QDir picturesFolder(QString::fromLocal8Bit(argv[1]));
+    const QDir iconsFolder(QString::fromLocal8Bit(argv[2]));
+    for (const QDir& folder : {picturesFolder, iconsFolder}) {
+        if (!folder.exists()) {
+            QTextStream(stderr) << folder.path() << ": no such folder\n";
             return 1;
         }
     }
-    for (int frame = 0; frame < art::SearchFrameCount; ++frame) {
-        if (!writeJpeg(art::drawSearchFrame(frame),
-                       folder.filePath(QStringLiteral("search%1.jpg").arg(frame + 1)), flatSurroundQuality)) {
-            return 1;
-        }
-    }
-    return 0;
+    return drawPictures(picturesFolder) && drawIcons(iconsFolder) ? 0 : 1;
 }

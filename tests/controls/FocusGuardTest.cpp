@@ -4,11 +4,13 @@
 #include "tests/support/WindowInput.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QToolButton>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -19,8 +21,8 @@ namespace {
 
 const QString kReason = QStringLiteral("Please type in a valid number.");
 
-// A window with a guarded number edit on the first of two tab pages, a plain edit on the second and a
-// button outside the tabs.
+// A window with a guarded number edit on the first of two tab pages, a plain edit on the second, a button
+// outside the tabs, and beside it a caption and a flat button that take no focus.
 class FocusGuardTest : public ::testing::Test {
 protected:
     FocusGuardTest()
@@ -32,9 +34,14 @@ protected:
         tabs->addTab(textPage, QStringLiteral("Texts"));
         number->setGeometry(10, 10, 100, 22);
         other->setGeometry(10, 10, 100, 22);
+        // A click on a tab takes the focus, as in the settings dialog.
+        tabs->tabBar()->setFocusPolicy(Qt::StrongFocus);
         button->setGeometry(10, 160, 80, 25);
         QObject::connect(button, &QPushButton::clicked, [this] { ++buttonClicks; });
-        auto* guard = new FocusGuard(&window);
+        caption->setGeometry(100, 160, 60, 25);
+        flatButton->setGeometry(170, 160, 25, 25);
+        flatButton->setFocusPolicy(Qt::NoFocus);
+        QObject::connect(flatButton, &QToolButton::clicked, [this] { ++flatButtonClicks; });
         guard->guard(number, [this] {
             bool ok = false;
             number->text().toDouble(&ok);
@@ -59,7 +66,11 @@ protected:
     QLineEdit* number = new QLineEdit(numberPage);
     QLineEdit* other = new QLineEdit(textPage);
     QPushButton* button = new QPushButton(QStringLiteral("Apply"), &window);
+    QLabel* caption = new QLabel(QStringLiteral("Caption"), &window);
+    QToolButton* flatButton = new QToolButton(&window);
+    FocusGuard* guard = new FocusGuard(&window);
     int buttonClicks = 0;
+    int flatButtonClicks = 0;
 };
 
 TEST_F(FocusGuardTest, RefusingEditorKeepsTheFocusAndThePressedControlDoesNotAct)
@@ -85,6 +96,37 @@ TEST_F(FocusGuardTest, RefusingEditorKeepsTheFocusAndThePressedControlDoesNotAct
     QTest::keyClicks(number, QStringLiteral("abc"));
     EXPECT_EQ(boxes.texts.size(), 4) << "the editor itself is not guarded against";
     EXPECT_EQ(number->text(), QStringLiteral("1,5xabc"));
+}
+
+// Only a move of the focus asks the editor.
+TEST_F(FocusGuardTest, PressThatMovesNoFocusIsLetThroughUnasked)
+{
+    number->setText(QStringLiteral("x"));
+    MessageBoxAnswerer boxes;
+    clickThroughWindow(caption);
+    clickThroughWindow(&window, {250, 190});
+    clickThroughWindow(numberPage, {200, 80});
+    clickThroughWindow(flatButton);
+    clickThroughWindow(number);
+    EXPECT_EQ(flatButtonClicks, 1);
+    EXPECT_EQ(QApplication::focusWidget(), number);
+    EXPECT_TRUE(boxes.texts.isEmpty());
+}
+
+TEST_F(FocusGuardTest, ActionThatLeavesTheFocusInPlaceCanAskTheEditorFirst)
+{
+    MessageBoxAnswerer boxes;
+    number->setText(QStringLiteral("2.5"));
+    EXPECT_FALSE(guard->refusesToLeave());
+    number->setText(QStringLiteral("x"));
+    EXPECT_TRUE(guard->refusesToLeave());
+    EXPECT_EQ(boxes.texts, QStringList{kReason});
+    EXPECT_TRUE(focusIsBackIn(number));
+    number->setText(QStringLiteral("2.5"));
+    button->setFocus();
+    number->setText(QStringLiteral("x"));
+    EXPECT_FALSE(guard->refusesToLeave()) << "no editor has the focus";
+    EXPECT_EQ(boxes.texts.size(), 1);
 }
 
 TEST_F(FocusGuardTest, EditorThatMayBeLeftLetsFocusAndClicksThrough)

@@ -66,9 +66,9 @@ TEST(MaskedEdit, ShowsAndReturnsEveryStoredTextUnchangedMaskedOnlyWhereItFits)
         MaskedEdit edit;
         edit.setEditMask(c.mask);
         const QString text = QString::fromUtf8(c.text);
-        edit.setDisplayedText(text);
+        edit.setValue(text);
+        EXPECT_EQ(edit.value(), text);
         EXPECT_EQ(edit.displayedText(), text);
-        EXPECT_EQ(edit.displayText(), text) << "what the edit shows";
         EXPECT_EQ(!edit.inputMask().isEmpty(), c.fits);
         EXPECT_TRUE(edit.leaveRefusal().isEmpty()) << "an untouched edit may be left";
     }
@@ -78,27 +78,45 @@ TEST(MaskedEdit, HoldsTextsLongerThanQtsDefaultLimitWithOrWithoutAMask)
 {
     const QString message(40000, QLatin1Char('x'));
     MaskedEdit plain;
-    plain.setDisplayedText(message);
-    EXPECT_EQ(plain.displayedText(), message);
+    plain.setValue(message);
+    EXPECT_EQ(plain.value(), message);
 
     MaskedEdit people;
     people.setEditMask(kPeople);
-    people.setDisplayedText(QStringLiteral("6,000,017,614"));
-    people.setDisplayedText(message);
-    EXPECT_EQ(people.displayedText(), message);
+    people.setValue(QStringLiteral("6,000,017,614"));
+    people.setValue(message);
+    EXPECT_EQ(people.value(), message);
+}
+
+TEST(MaskedEdit, GivesBackControlCharactersItShowsAsBlanksAlsoAroundAnEdit)
+{
+    const QString stored = QStringLiteral("Line one\nline two\x01\r\n");
+    MaskedEdit edit;
+    edit.setValue(stored);
+    EXPECT_EQ(edit.value(), stored);
+    EXPECT_NE(edit.displayedText(), stored) << "the edit shows blanks for them";
+    edit.end(false);
+    QTest::keyClicks(&edit, QStringLiteral("!"));
+    EXPECT_EQ(edit.value(), stored + QLatin1Char('!'));
+
+    MaskedEdit people;
+    people.setEditMask(kPeople);
+    const QString figure = QStringLiteral("6,000,017,614\x01");
+    people.setValue(figure);
+    EXPECT_EQ(people.value(), figure);
 }
 
 TEST(MaskedEdit, TranslatesTheNotationIntoQtsAndRefusesAnyOther)
 {
     MaskedEdit edit;
-    edit.setDisplayedText(QStringLiteral("6,000,017,614"));
+    edit.setValue(QStringLiteral("6,000,017,614"));
     edit.setEditMask(kPeople);
     EXPECT_EQ(edit.inputMask(), QStringLiteral("9,999,999,999;_"))
         << "the text shown is kept under the new mask";
-    EXPECT_EQ(edit.displayedText(), QStringLiteral("6,000,017,614"));
+    EXPECT_EQ(edit.value(), QStringLiteral("6,000,017,614"));
     edit.setEditMask(QStringLiteral("!0#0A;1;*"));
     EXPECT_TRUE(edit.inputMask().isEmpty()) << "a text the new mask cannot show";
-    edit.setDisplayedText(QStringLiteral("1#2A"));
+    edit.setValue(QStringLiteral("1#2A"));
     EXPECT_EQ(edit.inputMask(), QStringLiteral("9\\#9\\A;*"));
     EXPECT_EQ(edit.editMask(), QStringLiteral("!0#0A;1;*"));
 
@@ -111,18 +129,18 @@ TEST(MaskedEdit, TakesOnlyDigitsAndMayNotBeLeftWithABlankDigitOnceChanged)
 {
     MaskedEdit edit;
     edit.setEditMask(kDate);
-    edit.setDisplayedText(QStringLiteral("11/01/2000"));
+    edit.setValue(QStringLiteral("11/01/2000"));
     edit.setCursorPosition(0);
     QTest::keyClicks(&edit, QStringLiteral("1x2-"));
-    EXPECT_EQ(edit.displayedText(), QStringLiteral("12/01/2000"));
+    EXPECT_EQ(edit.value(), QStringLiteral("12/01/2000"));
     EXPECT_TRUE(edit.leaveRefusal().isEmpty());
 
     edit.setCursorPosition(10);
     QTest::keyClick(&edit, Qt::Key_Backspace);
-    EXPECT_EQ(edit.displayedText(), QStringLiteral("12/01/200_"));
+    EXPECT_EQ(edit.value(), QStringLiteral("12/01/200_"));
     EXPECT_FALSE(edit.leaveRefusal().isEmpty());
     QTest::keyClicks(&edit, QStringLiteral("1"));
-    EXPECT_EQ(edit.displayedText(), QStringLiteral("12/01/2001"));
+    EXPECT_EQ(edit.value(), QStringLiteral("12/01/2001"));
     EXPECT_TRUE(edit.leaveRefusal().isEmpty());
 }
 
@@ -131,61 +149,103 @@ struct EditCase {
     const char* stored;
     int cursor;
     const char* keys; // "\b" is Backspace
-    const char* shown;
+    const char* value;
+    bool masked;
 };
 
-TEST(MaskedEdit, EditingATextTheMaskCouldNotShowLaysItsDigitsIntoTheMask)
+void typeKeys(MaskedEdit& edit, const char* keys)
+{
+    for (const char* key = keys; *key != '\0'; ++key) {
+        if (*key == '\b')
+            QTest::keyClick(&edit, Qt::Key_Backspace);
+        else
+            QTest::keyClick(&edit, *key);
+    }
+}
+
+// Never a digit lost: the digits of an edited text go into the mask where they fit, and stay as typed where
+// there are more of them than positions.
+TEST(MaskedEdit, EditingATextTheMaskCouldNotShowLaysItsDigitsIntoTheMaskWhereTheyFit)
 {
     const std::vector<EditCase> cases = {
-        {kDate, "", 0, "1", "1_/__/____"},
-        {kDate, "", 0, "12252000", "12/25/2000"},
-        {kDate, "11-01-2000", 10, "\b", "11/01/200_"},
-        {kDate, "11-01-2000", 10, "\b7", "11/01/2007"},
-        {kPeople, "6000017614", 10, "\b5", "6,000,017,615"},
-        {kPeople, "123,456,789,012", 15, "3", "1,234,567,890"},
-        {kGrowth, "25.5", 4, "0", "25.50"},
-        {kGrowth, "abc", 3, "1", "1_.__"},
+        {kDate, "", 0, "1", "1_/__/____", true},
+        {kDate, "", 0, "12252000", "12/25/2000", true},
+        {kDate, "11-01-2000", 10, "\b", "11/01/200_", true},
+        {kDate, "11-01-2000", 10, "\b7", "11/01/2007", true},
+        {kDate, "4/1/2000", 8, "1", "41/20/001_", true},
+        {kDate, "10/12/19999", 11, "\b", "10/12/1999", true},
+        {kPeople, "6000017614", 10, "\b5", "6,000,017,615", true},
+        {kPeople, "6000017614", 10, "5", "60000176145", false},
+        {kPeople, "123,456,789,012", 15, "3", "123,456,789,0123", false},
+        {kPeople, "123,456,789,012", 15, "\b\bx", "123,456,789,0x", false},
+        {kGrowth, "25", 2, "00", "25.00", true},
+        {kGrowth, "25.5", 4, "0", "25.50", true},
+        {kGrowth, "abc", 3, "1", "1_.__", true},
     };
     for (const EditCase& c : cases) {
         SCOPED_TRACE(c.mask.toStdString() + " " + c.stored + " + " + c.keys);
         MaskedEdit edit;
         edit.setEditMask(c.mask);
-        edit.setDisplayedText(QString::fromUtf8(c.stored));
+        edit.setValue(QString::fromUtf8(c.stored));
         edit.setCursorPosition(c.cursor);
-        for (const char* key = c.keys; *key != '\0'; ++key) {
-            if (*key == '\b')
-                QTest::keyClick(&edit, Qt::Key_Backspace);
-            else
-                QTest::keyClick(&edit, *key);
-        }
-        EXPECT_EQ(edit.displayedText(), QString::fromUtf8(c.shown));
-        EXPECT_FALSE(edit.inputMask().isEmpty());
+        typeKeys(edit, c.keys);
+        EXPECT_EQ(edit.value(), QString::fromUtf8(c.value));
+        EXPECT_EQ(edit.displayedText(), QString::fromUtf8(c.value));
+        EXPECT_EQ(!edit.inputMask().isEmpty(), c.masked);
     }
+}
+
+TEST(MaskedEdit, ChangedTextBesideTheMaskMayBeLeftOnlyWhenItsCheckAgrees)
+{
+    MaskedEdit edit;
+    edit.setEditMask(kPeople);
+    QStringList asked;
+    edit.setUnmaskedCheck([&asked](const QString& text) {
+        asked << text;
+        return text.contains(QLatin1Char('x')) ? QStringLiteral("Not a number") : QString();
+    });
+    edit.setValue(QStringLiteral("123,456,789,012x"));
+    EXPECT_TRUE(edit.leaveRefusal().isEmpty()) << "an untouched value may be left as it is";
+
+    edit.setCursorPosition(3);
+    typeKeys(edit, "\b");
+    EXPECT_EQ(edit.leaveRefusal(), QStringLiteral("Not a number"));
+    edit.end(false);
+    typeKeys(edit, "\b");
+    EXPECT_TRUE(edit.leaveRefusal().isEmpty());
+    EXPECT_EQ(asked, (QStringList{QStringLiteral("12,456,789,012x"), QStringLiteral("12,456,789,012")}));
+
+    edit.setValue(QStringLiteral("123"));
+    edit.end(false);
+    typeKeys(edit, "\b");
+    EXPECT_EQ(edit.value(), QStringLiteral("1,2__,___,___"));
+    EXPECT_NE(edit.leaveRefusal(), QStringLiteral("Not a number")) << "the mask's own refusal";
+    EXPECT_EQ(asked.size(), 2) << "a text in the mask is not asked of the check";
 }
 
 TEST(MaskedEdit, EscPutsBackTheGivenTextOnlyAfterAChange)
 {
     MaskedEdit edit;
     edit.setEditMask(kPeople);
-    edit.setDisplayedText(QStringLiteral("6000017614"));
+    edit.setValue(QStringLiteral("6000017614"));
     EXPECT_FALSE(escapeTaken(edit)) << "an unchanged edit leaves Esc to the dialog";
 
     edit.setCursorPosition(0);
     QTest::keyClick(&edit, Qt::Key_Delete);
-    EXPECT_EQ(edit.displayedText(), QStringLiteral("0,000,176,14_"));
+    EXPECT_EQ(edit.value(), QStringLiteral("0,000,176,14_"));
     EXPECT_TRUE(escapeTaken(edit));
-    EXPECT_EQ(edit.displayedText(), QStringLiteral("6000017614"));
+    EXPECT_EQ(edit.value(), QStringLiteral("6000017614"));
     EXPECT_TRUE(edit.inputMask().isEmpty());
     EXPECT_TRUE(edit.leaveRefusal().isEmpty());
     EXPECT_FALSE(escapeTaken(edit));
 
     MaskedEdit plain;
-    plain.setDisplayedText(QStringLiteral("Welcome"));
+    plain.setValue(QStringLiteral("Welcome"));
     EXPECT_EQ(plain.cursorPosition(), 0) << "a given text shows from its start";
     plain.end(false);
     QTest::keyClicks(&plain, QStringLiteral("!"));
     EXPECT_FALSE(escapeTaken(plain)) << "Esc belongs to the dialog in an edit without a mask";
-    EXPECT_EQ(plain.displayedText(), QStringLiteral("Welcome!"));
+    EXPECT_EQ(plain.value(), QStringLiteral("Welcome!"));
     EXPECT_TRUE(plain.leaveRefusal().isEmpty());
 }
 
@@ -200,7 +260,7 @@ TEST(MaskedEdit, GuardedEditWithABlankDigitKeepsTheFocusUntilFilledOrRestored)
     QObject::connect(button, &QPushButton::clicked, [&clicks] { ++clicks; });
     (new controls::FocusGuard(&window))->guard(date, [date] { return date->leaveRefusal(); });
     date->setEditMask(kDate);
-    date->setDisplayedText(QStringLiteral("11/01/2000"));
+    date->setValue(QStringLiteral("11/01/2000"));
     window.show();
     window.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
@@ -221,7 +281,7 @@ TEST(MaskedEdit, GuardedEditWithABlankDigitKeepsTheFocusUntilFilledOrRestored)
     EXPECT_TRUE(focusIsBackInDate());
 
     QTest::keyClick(date, Qt::Key_Escape);
-    EXPECT_EQ(date->displayedText(), QStringLiteral("11/01/2000"));
+    EXPECT_EQ(date->value(), QStringLiteral("11/01/2000"));
     clickThroughWindow(button);
     EXPECT_EQ(clicks, 1);
     EXPECT_EQ(boxes.texts.size(), 2);

@@ -1,4 +1,5 @@
 #include "dialogs/ControlForm.h"
+#include "controls/EtchedGroupBox.h"
 #include "controls/MaskedEdit.h"
 #include "controls/QenHotLabel.h"
 #include "dialogs/TypedKeys.h"
@@ -21,6 +22,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QGroupBox>
+#include <QKeySequence>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
@@ -184,7 +186,7 @@ TEST_F(ControlFormTest, freshDialogShowsTheFilmPageWithTheWebUpdateTabHiddenAndT
     EXPECT_EQ(link->FontColor(), QColor(0, 0, 128));
 }
 
-TEST_F(ControlFormTest, tabKeyGoesFromOkThroughTheButtonsToTheTabsAndEnterPressesNoButton)
+TEST_F(ControlFormTest, tabKeyGoesFromOkThroughTheButtonsToTheTabs)
 {
     open();
     QList<QWidget*> order{QApplication::focusWidget()};
@@ -194,16 +196,45 @@ TEST_F(ControlFormTest, tabKeyGoesFromOkThroughTheButtonsToTheTabsAndEnterPresse
     }
     EXPECT_EQ(order, (QList<QWidget*>{the("OKButton"), the("CancelButton"), the("ApplyButton"),
                                       the("Button1"), the("Button2"), tabs()->tabBar()}));
+}
 
+struct EnterCase {
+    const char* focused;
+    Qt::Key key;
+    bool stored;
+    bool closed;
+};
+
+// No button is the default: Enter presses the button that has the focus, and nothing elsewhere.
+TEST_F(ControlFormTest, enterPressesTheFocusedButtonOnly)
+{
+    const std::vector<EnterCase> cases = {
+        {"ScreenSaverMsg", Qt::Key_Return, false, false}, {"AutoCheckBox", Qt::Key_Return, false, false},
+        {"ApplyButton", Qt::Key_Return, true, false},     {"ApplyButton", Qt::Key_Enter, true, false},
+        {"CancelButton", Qt::Key_Return, false, true},    {"OKButton", Qt::Key_Return, true, true},
+    };
+    for (const EnterCase& c : cases) {
+        SCOPED_TRACE(std::string(c.focused) + (c.key == Qt::Key_Enter ? " Enter" : " Return"));
+        SettingsStore::instance().reset();
+        open();
+        typeInto(edit("ScreenSaverMsg"), QStringLiteral("Changed"));
+        QWidget* focused = the(QString::fromLatin1(c.focused));
+        focused->setFocus();
+        QTest::keyClick(focused, c.key, c.key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+        EXPECT_EQ(SettingsStore::instance().settingValue(stats::ScreenSaverMsg) !=
+                      stats::BuiltInDefault(stats::ScreenSaverMsg),
+                  c.stored);
+        EXPECT_EQ(form->isVisible(), !c.closed);
+        EXPECT_TRUE(the<QCheckBox>(QStringLiteral("AutoCheckBox"))->isChecked());
+    }
     for (QPushButton* button : form->findChildren<QPushButton*>())
-        EXPECT_FALSE(button->autoDefault() || button->isDefault()) << button->objectName().toStdString();
-    typeInto(edit("ScreenSaverMsg"), QStringLiteral("Changed"));
-    QTest::keyClick(edit("ScreenSaverMsg"), Qt::Key_Return);
-    the("OKButton")->setFocus();
-    QTest::keyClick(the("OKButton"), Qt::Key_Return);
-    EXPECT_TRUE(form->isVisible());
-    EXPECT_EQ(SettingsStore::instance().settingValue(stats::ScreenSaverMsg),
-              stats::BuiltInDefault(stats::ScreenSaverMsg));
+        EXPECT_FALSE(button->isDefault()) << button->objectName().toStdString();
+    open();
+    showPageOf(the("BitBtn4"));
+    retype(edit("ZorelGrowthEdit"), QStringLiteral("9999"));
+    the("BitBtn4")->setFocus();
+    QTest::keyClick(the("BitBtn4"), Qt::Key_Return);
+    EXPECT_EQ(edit("ZorelGrowthEdit")->value(), stats::BuiltInDefault(stats::ZorelGrowthPerSecond));
 }
 
 struct StoredCase {
@@ -222,7 +253,8 @@ TEST_F(ControlFormTest, okWithoutChangesLeavesEveryStoredTextAsItWas)
         {stats::ZorelPresentDate, QStringLiteral("4/1/2000")},
         {stats::ZorelGrowthPerSecond, QStringLiteral("25.5")},
         {stats::ScreenSaverMsg,
-         QStringLiteral("Zorel \u00e0 Z\u00fcrich \u2014 \u201cfilm\u201d \u4e16\u754c <b>x</b>")},
+         QStringLiteral(
+             "Zorel \u00e0 Z\u00fcrich \u2014 \u201cfilm\u201d \u4e16\u754c <b>x</b>\nline two\x01\t")},
         {stats::UpdateMsg, QString(40000, QLatin1Char('m'))},
         {stats::UpdateUrl, QStringLiteral("file:///etc/passwd")},
         {stats::WebUpdateUrl, QStringLiteral("C:\\srv\\webstats.txt")},
@@ -237,7 +269,7 @@ TEST_F(ControlFormTest, okWithoutChangesLeavesEveryStoredTextAsItWas)
     const stats::SettingsData before = SettingsStore::instance().snapshot();
     open();
     for (const StoredCase& c : cases)
-        EXPECT_EQ(settingEdit(c.index)->displayedText(), c.text) << c.index;
+        EXPECT_EQ(settingEdit(c.index)->value(), c.text) << c.index;
 
     clickThroughWindow(the("OKButton"));
     EXPECT_FALSE(form->isVisible());
@@ -249,19 +281,143 @@ TEST_F(ControlFormTest, okWithoutChangesLeavesEveryStoredTextAsItWas)
     EXPECT_EQ(after.Ftp, before.Ftp);
 }
 
-TEST_F(ControlFormTest, okAppliesWhatTheEditsShowBlankDigitsAsUnderscores)
+struct LeaveCase {
+    const char* what;
+    stats::SettingIndex index;
+    QString stored;
+    int cursor;
+    int backspaces;
+    QString typed;
+    // Empty when the edit may be left.
+    QString refusal;
+    QString applied;
+};
+
+// Alt+O presses OK with the focus still in the edit: an edit that could not be left by a click on OK is not
+// applied either, and a figure is never stored with a blank position or as anything the saver cannot read.
+TEST_F(ControlFormTest, altOAppliesAndClosesOnlyWhenTheEditWithTheFocusMayBeLeft)
+{
+    const QString blankDigits =
+        QStringLiteral("Every digit of this value must be filled in. Type the missing "
+                       "digits, or press Esc to restore the value as it was.");
+    const std::vector<LeaveCase> cases = {
+        {"blank digit",
+         stats::ZorelPresentPeople,
+         QStringLiteral("3,397,912,668"),
+         4,
+         1,
+         {},
+         blankDigits,
+         {}},
+        {"rate",
+         stats::WorldPresentRate,
+         QStringLiteral("1.5"),
+         3,
+         0,
+         QStringLiteral("x"),
+         kInvalidNumber,
+         {}},
+        {"more digits than the mask has",
+         stats::ZorelPresentPeople,
+         QStringLiteral("123,456,789,012"),
+         15,
+         0,
+         QStringLiteral("3"),
+         {},
+         QStringLiteral("123,456,789,0123")},
+        {"figure beside the mask",
+         stats::WorldPresentPeople,
+         QStringLiteral("123,456,789,012"),
+         15,
+         0,
+         QStringLiteral("x"),
+         kInvalidNumber,
+         {}},
+        {"date beside the mask",
+         stats::ZorelPresentDate,
+         QStringLiteral("12/31/19999"),
+         11,
+         0,
+         QStringLiteral("-"),
+         QStringLiteral("Please type in a valid date."),
+         {}},
+        {"growth laid into the mask",
+         stats::ZorelGrowthPerSecond,
+         QStringLiteral("25"),
+         2,
+         0,
+         QStringLiteral("50"),
+         {},
+         QStringLiteral("25.50")},
+    };
+    for (const LeaveCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        SettingsStore::instance().reset();
+        SettingsStore::instance().setSettingValue(c.index, c.stored);
+        open();
+        MaskedEdit* changed = settingEdit(c.index);
+        showPageOf(changed);
+        changed->setFocus();
+        changed->setCursorPosition(c.cursor);
+        for (int i = 0; i < c.backspaces; ++i)
+            QTest::keyClick(changed, Qt::Key_Backspace);
+        QTest::keyClicks(changed, c.typed);
+        MessageBoxAnswerer boxes;
+        QTest::keyClick(changed, Qt::Key_O, Qt::AltModifier);
+        // The shortcut shows the button pressed for a moment before it acts.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !form->isVisible() || !boxes.texts.isEmpty(); }));
+        if (c.refusal.isEmpty()) {
+            EXPECT_TRUE(boxes.texts.isEmpty());
+            EXPECT_FALSE(form->isVisible());
+            EXPECT_EQ(SettingsStore::instance().settingValue(c.index), c.applied);
+        } else {
+            EXPECT_EQ(boxes.texts, QStringList{c.refusal});
+            EXPECT_TRUE(form->isVisible());
+            EXPECT_TRUE(focusIsBackIn(changed));
+            EXPECT_EQ(SettingsStore::instance().settingValue(c.index), c.stored);
+        }
+    }
+}
+
+// Only a move of the focus asks the edit.
+TEST_F(ControlFormTest, clickThatTakesNoFocusLeavesAnInvalidRateUnaskedAndActs)
 {
     open();
-    MaskedEdit* people = edit("ZorelPresentPeople");
-    retype(people, QStringLiteral("4"));
-    EXPECT_EQ(people->displayedText(), QStringLiteral("4,___,___,___"));
-    the<QCheckBox>(QStringLiteral("DisplayImageBox"))->setChecked(false);
-    // As its Alt+O does: pressed without taking the focus from the edit.
-    the<QPushButton>(QStringLiteral("OKButton"))->click();
-    EXPECT_FALSE(form->isVisible());
-    EXPECT_EQ(SettingsStore::instance().settingValue(stats::ZorelPresentPeople),
-              QStringLiteral("4,___,___,___"));
-    EXPECT_FALSE(SettingsStore::instance().displayImages());
+    MaskedEdit* rate = edit("RateA");
+    retype(rate, QStringLiteral("abc"));
+    auto* group = qobject_cast<controls::EtchedGroupBox*>(rate->parentWidget());
+    ASSERT_NE(group, nullptr);
+    MessageBoxAnswerer boxes;
+    clickThroughWindow(the("Image1"));
+    clickThroughWindow(the("TabSheet1"), {20, 200});
+    clickThroughWindow(group, group->captionRect().center());
+    clickThroughWindow(the("weblink"));
+    EXPECT_TRUE(boxes.texts.isEmpty());
+    EXPECT_EQ(QApplication::focusWidget(), rate);
+    EXPECT_EQ(browser.asked, QStringList{stats::WebSiteHost});
+
+    clickThroughWindow(the("RateDecay"));
+    EXPECT_EQ(boxes.texts, QStringList{kInvalidNumber}) << "a click that moves the focus";
+    EXPECT_TRUE(focusIsBackIn(rate));
+}
+
+TEST_F(ControlFormTest, controlsInsideAGroupStayClearOfItsCaptionAndFrame)
+{
+    open();
+    const QList<QGroupBox*> groups = form->findChildren<QGroupBox*>();
+    EXPECT_EQ(groups.size(), 5);
+    for (QGroupBox* box : groups) {
+        SCOPED_TRACE(box->title().toStdString());
+        auto* group = qobject_cast<controls::EtchedGroupBox*>(box);
+        ASSERT_NE(group, nullptr);
+        // Inside the etched lines, which are two pixels wide.
+        const QRect inside = group->rect().adjusted(2, group->frameTop() + 2, -2, -2);
+        for (QWidget* control : group->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            SCOPED_TRACE(control->metaObject()->className());
+            EXPECT_TRUE(inside.contains(control->geometry()));
+            EXPECT_FALSE(control->geometry().intersects(group->captionRect()));
+        }
+    }
 }
 
 TEST_F(ControlFormTest, hiddenWordRevealsAndSelectsTheWebUpdateTabWhereverItIsTyped)
@@ -279,13 +435,39 @@ TEST_F(ControlFormTest, hiddenWordRevealsAndSelectsTheWebUpdateTabWhereverItIsTy
     typeInto(message, QStringLiteral("reroridiz"));
     EXPECT_TRUE(webUpdateTabVisible());
     EXPECT_EQ(currentPage(), the("WebUpdateSheet"));
-    EXPECT_EQ(message->displayedText(), QStringLiteral("Reroridizreroridizreroridiz"))
-        << "the edit got every letter";
+    EXPECT_EQ(message->value(), QStringLiteral("Reroridizreroridizreroridiz")) << "the edit got every letter";
 
     tabs()->setCurrentWidget(the("TabSheet1"));
     typeInto(the("OKButton"), QStringLiteral("reroridiz"));
     EXPECT_EQ(currentPage(), the("WebUpdateSheet")) << "typed again";
     EXPECT_TRUE(dialogs::TypedKeys::process().text().endsWith(QStringLiteral("reroridizreroridiz")));
+}
+
+struct WordKeyCase {
+    Qt::Key key;
+    // What the key carries on X11.
+    QString text;
+    bool revealed;
+};
+
+// Only keys that type a character count: Backspace types one, Delete and the arrows do not.
+TEST_F(ControlFormTest, keysThatTypeNoCharacterLeaveTheHiddenWordWhole)
+{
+    const std::vector<WordKeyCase> cases = {
+        {Qt::Key_Delete, QString(QChar(0x7f)), true},
+        {Qt::Key_Left, {}, true},
+        {Qt::Key_Home, {}, true},
+        {Qt::Key_Backspace, QString(QChar(0x08)), false},
+    };
+    for (const WordKeyCase& c : cases) {
+        SCOPED_TRACE(QKeySequence(c.key).toString().toStdString());
+        open();
+        MaskedEdit* message = edit("ScreenSaverMsg");
+        typeInto(message, QStringLiteral("rero"));
+        QTest::sendKeyEvent(QTest::Click, message, c.key, c.text, Qt::NoModifier);
+        QTest::keyClicks(message, QStringLiteral("ridiz"));
+        EXPECT_EQ(webUpdateTabVisible(), c.revealed);
+    }
 }
 
 TEST_F(ControlFormTest, hiddenWordCountsAcrossDialogsButEachDialogStartsWithTheTabHidden)
@@ -342,8 +524,7 @@ TEST_F(ControlFormTest, defaultButtonsBringBackTheStoredDefaultsAndCancelKeepsTh
         restored += c.indexes;
         for (int i = 0; i < stats::SettingCount; ++i) {
             const bool isRestored = restored.contains(static_cast<stats::SettingIndex>(i));
-            EXPECT_EQ(settingEdit(i)->displayedText(), isRestored ? webDefaults[i] : stats::BuiltInDefault(i))
-                << i;
+            EXPECT_EQ(settingEdit(i)->value(), isRestored ? webDefaults[i] : stats::BuiltInDefault(i)) << i;
         }
     }
     EXPECT_TRUE(the<QCheckBox>(QStringLiteral("AutoCheckBox"))->isChecked());
@@ -472,7 +653,7 @@ TEST_P(ControlFormRateTest, rateEditsMayBeLeftOnlyWithANumber)
             } else {
                 EXPECT_EQ(boxes.texts, QStringList{kInvalidNumber});
                 EXPECT_TRUE(focusIsBackIn(rate));
-                EXPECT_EQ(rate->displayedText(), c.typed);
+                EXPECT_EQ(rate->value(), c.typed);
                 EXPECT_EQ(SettingsStore::instance().settingValue(index), stats::BuiltInDefault(index));
             }
             retype(rate, QStringLiteral("0"));
@@ -576,6 +757,8 @@ protected:
 
 TEST_F(ControlFormWebUpdateToolsTest, exportWritesWhatTheEditsShowAndUnlocksTheFtpGroupButNotTheStore)
 {
+    // A line break would end the value's line in the file; it is written as the edit shows it, a blank.
+    SettingsStore::instance().setSettingValue(stats::UpdateMsg, QStringLiteral("News\r\nmore"));
     openWebUpdateTab();
     const QString typed = QStringLiteral("Typed, not applied");
     retype(edit("ScreenSaverMsg"), typed);
@@ -583,6 +766,7 @@ TEST_F(ControlFormWebUpdateToolsTest, exportWritesWhatTheEditsShowAndUnlocksTheF
     for (int index = 0; index < stats::SettingCount; ++index)
         shown[index] = stats::BuiltInDefault(index);
     shown[stats::ScreenSaverMsg] = typed;
+    shown[stats::UpdateMsg] = QStringLiteral("News  more");
     showPageOf(the("BitBtn2"));
     exportTo(exportedPath(QStringLiteral("stats.txt")));
 
@@ -681,7 +865,7 @@ TEST_F(ControlFormWebUpdateToolsTest, aFailedUploadShowsItsTextAndTheDialogKeeps
         EXPECT_TRUE(form->isVisible());
         EXPECT_TRUE(the("ftpbox")->isEnabled());
         EXPECT_EQ(the<QLineEdit>(QStringLiteral("FTPPasswordEdit"))->text(), c.password);
-        EXPECT_EQ(edit("FtpUserIDEdit")->displayedText(), FtpServerOptions().user);
+        EXPECT_EQ(edit("FtpUserIDEdit")->value(), FtpServerOptions().user);
         EXPECT_FALSE(QFile::exists(server.home() + QStringLiteral("/webstats.txt")));
     }
 }

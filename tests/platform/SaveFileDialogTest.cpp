@@ -4,13 +4,16 @@
 #include "tests/support/TestEnvironment.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -20,6 +23,8 @@
 using platform::SaveFileDialog;
 
 namespace {
+
+const QDateTime kLongAgo(QDate(2001, 1, 1), QTime(0, 0), Qt::UTC);
 
 // Acts once on the file dialog when it shows, and answers yes to any question that shows after it.
 class DialogDriver final {
@@ -111,6 +116,64 @@ TEST(QtSaveFileDialog, aNameWithoutSuffixGetsTheDefaultAndAnExistingFileIsChosen
         EXPECT_EQ(realDialog().choose(nullptr, options), folder.filePath(c.chosen));
         EXPECT_EQ(driver.messageBoxTexts, QStringList());
     }
+}
+
+// A read leaves a later access time on a file whose access time is older than its content, as the
+// file system keeps them here (relatime).
+bool readsShow(const QString& folder)
+{
+    const QString probe = folder + QStringLiteral("/probe");
+    const QDateTime longAgo = kLongAgo;
+    {
+        QFile file(probe);
+        if (!file.open(QIODevice::WriteOnly) || file.write("probe") != 5 ||
+            !file.setFileTime(longAgo, QFileDevice::FileAccessTime))
+            return false;
+    }
+    QFile file(probe);
+    const bool read = file.open(QIODevice::ReadOnly) && !file.readAll().isEmpty();
+    file.close();
+    const bool shows = read && QFileInfo(probe).lastRead() != longAgo;
+    QFile::remove(probe);
+    return shows;
+}
+
+// A file such as /proc/kmsg never ends a read, so the dialog tells the type of a file by its name only.
+TEST(QtSaveFileDialog, showsAFolderWithoutReadingTheFilesInIt)
+{
+    const QTemporaryDir folder;
+    if (!readsShow(folder.path()))
+        GTEST_SKIP() << "the file system keeps no access times";
+    // Names that do not give the type, and content that would.
+    const QStringList names = {QStringLiteral("webstats"), QStringLiteral("notes.unknownkind"),
+                               QStringLiteral("stats.txt")};
+    for (const QString& name : names) {
+        QFile file(folder.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("%PDF-1.4\n<?xml version=\"1.0\"?>\n");
+        ASSERT_TRUE(file.setFileTime(kLongAgo, QFileDevice::FileAccessTime));
+    }
+    QStringList types;
+    const DialogDriver driver([&](QFileDialog& dialog) {
+        dialog.setViewMode(QFileDialog::Detail);
+        auto* model = dialog.findChild<QFileSystemModel*>();
+        ASSERT_NE(model, nullptr);
+        // Each file listed with its type, as the type column shows it.
+        EXPECT_TRUE(QTest::qWaitFor([&] {
+            types.clear();
+            for (const QString& name : names)
+                types << model->type(model->index(folder.filePath(name)));
+            return !types.contains(QString());
+        }));
+        dialog.reject();
+    });
+    realDialog().choose(nullptr, {QStringLiteral("txt"), folder.filePath(QStringLiteral("webstats"))});
+
+    EXPECT_EQ(types.size(), names.size());
+    for (const QString& name : names)
+        EXPECT_EQ(QFileInfo(folder.filePath(name)).lastRead().toUTC().toString(Qt::ISODate),
+                  kLongAgo.toString(Qt::ISODate))
+            << name.toStdString();
 }
 
 void writeUserDirs(const QString& configHome, const QByteArray& line)

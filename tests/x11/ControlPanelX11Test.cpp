@@ -9,6 +9,8 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QRect>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
@@ -77,6 +79,42 @@ protected:
     {
         return QFile::exists(xdg.userRegistryFile()) || QFile::exists(xdg.machineRegistryFile());
     }
+
+    // The machine-wide settings file as an administrator left it.
+    void storeMachineValues(const QList<QPair<stats::SettingIndex, QString>>& values) const
+    {
+        platform::SettingsFile file;
+        for (const auto& [index, text] : values)
+            file.setValue(stats::ValuesKey, stats::SettingName(index), text);
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(xdg.machineRegistryFile()).path()));
+        QFile out(xdg.machineRegistryFile());
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(file.toBytes());
+    }
+
+    std::optional<QString> storedValue(stats::SettingIndex index) const
+    {
+        return parsed(xdg.machineRegistryFile()).value(stats::ValuesKey, stats::SettingName(index));
+    }
+
+    // The shown windows with this title.
+    QStringList windowsTitled(const QString& title)
+    {
+        return xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+                        QLatin1Char('^') + title + QLatin1Char('$')})
+            .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    }
+
+    QRect windowGeometry(const QString& window)
+    {
+        QHash<QString, int> values;
+        const QString shell =
+            xdotool({QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), window});
+        for (const QString& line : shell.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+            values.insert(line.section(QLatin1Char('='), 0, 0), line.section(QLatin1Char('='), 1).toInt());
+        return {values.value(QStringLiteral("X")), values.value(QStringLiteral("Y")),
+                values.value(QStringLiteral("WIDTH")), values.value(QStringLiteral("HEIGHT"))};
+    }
 };
 
 TEST_F(ControlPanelX11Test, hiddenWordThenANewUpdateAddressAndOkReachTheUsersSettingsFile)
@@ -84,8 +122,10 @@ TEST_F(ControlPanelX11Test, hiddenWordThenANewUpdateAddressAndOkReachTheUsersSet
     const QString address = QStringLiteral("http://stats.example.org/new/webstats.txt");
     saver.start({QStringLiteral("/c")});
     waitForDialog();
-    xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("30"),
-             QStringLiteral("reroridiz")});
+    // Delete types no character, so it does not break the word.
+    type(QStringLiteral("rerori"));
+    key(QStringLiteral("Delete"));
+    type(QStringLiteral("diz"));
     // From OK the tab key passes Cancel, Apply, About..., Web Update and the tab row, then reaches the first
     // edit of the page in front, which selects its whole text.
     for (int i = 0; i < 6; ++i)
@@ -104,6 +144,10 @@ TEST_F(ControlPanelX11Test, escapeClosesAndEveryValueIsWrittenWithItsBuiltInDefa
 {
     saver.start({QStringLiteral("/c")});
     waitForDialog();
+    const QStringList dialogs = windowsTitled(kDialogTitle);
+    ASSERT_EQ(dialogs.size(), 1);
+    EXPECT_EQ(windowGeometry(dialogs[0]), QRect(QPoint((1024 - 396) / 2, (768 - 376) / 2), QSize(396, 376)))
+        << "in the middle of the screen";
     key(QStringLiteral("Escape"));
     expectNormalEnd();
 
@@ -166,6 +210,52 @@ TEST_F(ControlPanelX11Test, aMessageStoredWhileTheDaemonsPreviewRunsStaysAndSoDo
               message);
     EXPECT_EQ(parsed(xdg.machineRegistryFile()).value(stats::ValuesKey, QStringLiteral("WorldPresentPeople")),
               QStringLiteral("8,123,456,789"));
+}
+
+// The film page's three figures, stored in shapes their masks cannot show, edited at their ends with the
+// focus in the edit, where the input method asks the edit about every change: the program goes on, and
+// every digit typed or stored is kept.
+TEST_F(ControlPanelX11Test, figuresOutsideTheirMasksAreEditedAndAppliedWithEveryDigit)
+{
+    storeMachineValues({{stats::ZorelPresentPeople, QStringLiteral("3397912668")},
+                        {stats::ZorelPresentDate, QStringLiteral("10-12-1999")},
+                        {stats::ZorelGrowthPerSecond, QStringLiteral("25")}});
+    saver.start({QStringLiteral("/c")});
+    waitForDialog();
+    // From OK past the other buttons and the tab row to the page's first edit.
+    keys(QStringLiteral("Tab"), 6);
+    for (const char* name : {"End", "5", "Tab", "End", "BackSpace", "8", "Tab", "End", "5", "0", "alt+o"})
+        key(QString::fromLatin1(name));
+    expectNormalEnd();
+
+    EXPECT_EQ(storedValue(stats::ZorelPresentPeople), QStringLiteral("33979126685"));
+    EXPECT_EQ(storedValue(stats::ZorelPresentDate), QStringLiteral("10/12/1998"));
+    EXPECT_EQ(storedValue(stats::ZorelGrowthPerSecond), QStringLiteral("25.50"));
+}
+
+TEST_F(ControlPanelX11Test, altORefusesAFigureWithABlankPositionAndEscPutsTheStoredOneBack)
+{
+    storeMachineValues({{stats::ZorelPresentPeople, QStringLiteral("123,456,789,012")},
+                        {stats::ZorelPresentDate, QStringLiteral("4/1/2000")},
+                        {stats::ZorelGrowthPerSecond, QString()}});
+    saver.start({QStringLiteral("/c")});
+    waitForDialog();
+    keys(QStringLiteral("Tab"), 6);
+    for (const char* name :
+         {"End", "BackSpace", "Tab", "Tab", "End", "1", "2", "3", "4", "shift+Tab", "End", "1", "alt+o"})
+        key(QString::fromLatin1(name));
+    // The date now reads 41/20/001_: the refusal shows over the dialog, under the dialog's title.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return windowsTitled(kDialogTitle).size() == 2; }, 10000))
+        << "no refusal";
+    key(QStringLiteral("Return"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return windowsTitled(kDialogTitle).size() == 1; }, 10000));
+    key(QStringLiteral("Escape"));
+    key(QStringLiteral("alt+o"));
+    expectNormalEnd();
+
+    EXPECT_EQ(storedValue(stats::ZorelPresentPeople), QStringLiteral("123,456,789,01"));
+    EXPECT_EQ(storedValue(stats::ZorelPresentDate), QStringLiteral("4/1/2000"));
+    EXPECT_EQ(storedValue(stats::ZorelGrowthPerSecond), QStringLiteral("12.34"));
 }
 
 TEST_F(ControlPanelX11Test, secondInstanceWaitsForTheFirstThenShowsTheDialog)
