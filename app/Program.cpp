@@ -3,6 +3,7 @@
 #include "MainForm.h"
 #include "netupdate/WebStatThread.h"
 #include "platform/Application.h"
+#include "platform/FileSizeLimit.h"
 #include "platform/Registry.h"
 #include "platform/Service.h"
 #include "platform/TerminationSignals.h"
@@ -45,6 +46,7 @@ void LoadSettings()
 int RunProgram(int argc, char** argv)
 {
     try {
+        platform::reportFileSizeLimitAsWriteError();
         saverhost::ComputeVersionFlags();
         saverhost::HostStartup(argumentsOf(argc, argv));
         LoadSettings();

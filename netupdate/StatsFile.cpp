@@ -1,9 +1,8 @@
 #include "StatsFile.h"
 
-#include <QStringDecoder>
-#include <QStringList>
+#include "platform/TextDecoding.h"
 
-#include <array>
+#include <QStringList>
 
 namespace netupdate {
 
@@ -12,24 +11,6 @@ using stats::SettingsData;
 using stats::SettingTable;
 
 namespace {
-
-// The printable characters of Windows' Western code page at 0x80..0x9F; the five it leaves undefined keep
-// their own code, as Windows converts them.
-constexpr std::array<char16_t, 32> kWindows1252High = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
-};
-
-QString fromWindows1252(QByteArrayView bytes)
-{
-    QString text(bytes.size(), Qt::Uninitialized);
-    for (qsizetype i = 0; i < bytes.size(); ++i) {
-        const auto byte = static_cast<unsigned char>(bytes[i]);
-        text[i] = byte >= 0x80 && byte < 0xA0 ? QChar(kWindows1252High[byte - 0x80]) : QChar(byte);
-    }
-    return text;
-}
 
 // A file that is valid UTF-8 was written by this program or another of today's; anything else comes from
 // Windows, in its Western code page.
@@ -40,9 +21,7 @@ QString decode(QByteArray content)
         content.truncate(nul);
     // A leading byte-order mark is kept as a character: it belongs to the first line's name, which then
     // matches nothing, instead of silently vanishing.
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringConverter::Flag::ConvertInitialBom);
-    QString text = utf8.decode(content);
-    return utf8.hasError() ? fromWindows1252(content) : text;
+    return platform::fromUtf8OrWindows1252(content);
 }
 
 // CR, LF and CR LF each end a line; a line end at the very end adds no empty line.

@@ -1,8 +1,9 @@
 #include "FlockMutex.h"
 
+#include "OwnFile.h"
 #include "Service.h"
+#include "XdgFolders.h"
 
-#include <QDir>
 #include <QFile>
 
 #include <cerrno>
@@ -18,12 +19,6 @@ namespace {
 
 constexpr auto kPollInterval = std::chrono::milliseconds(20);
 const QString kPrivateFolder = QStringLiteral("ZorelFilmScreenSaver");
-
-QString cacheHome()
-{
-    const QString cache = qEnvironmentVariable("XDG_CACHE_HOME");
-    return cache.isEmpty() ? QDir::homePath() + QStringLiteral("/.cache") : cache;
-}
 
 // A folder of this user's that no other user can write; false when it cannot be made so.
 bool isPrivateFolder(const QString& folder)
@@ -70,10 +65,11 @@ void FlockMutex::release()
 
 QString FlockMutex::lockFilePathFor(const QString& name)
 {
-    QString folder = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    QString folder = xdgRuntimeDir();
     if (folder.isEmpty()) {
-        const QString cache = cacheHome();
-        QDir().mkpath(cache);
+        const QString cache = xdgCacheHome();
+        // As the XDG rules ask of a base folder that is missing.
+        makeFolders(cache, 0700);
         folder = cache + QLatin1Char('/') + kPrivateFolder;
         if (!isPrivateFolder(folder))
             return {};

@@ -2,8 +2,8 @@
 
 #include "OwnFile.h"
 #include "Service.h"
+#include "XdgFolders.h"
 
-#include <QDir>
 #include <QFileInfo>
 
 #include <cstdio>
@@ -16,7 +16,12 @@ namespace {
 const QString kFolder = QStringLiteral("ZorelFilmScreenSaver");
 const QString kFile = QStringLiteral("registry.ini");
 const QString kMachineOverlayFile = QStringLiteral("machine.ini");
-constexpr qint64 kMaxFileSize = 64 * 1024 * 1024;
+// Ten values of 1 MiB fit; a larger file is no settings file, and reading it must not cost much memory or
+// time.
+constexpr qint64 kMaxFileSize = 16 * 1024 * 1024;
+// Settings folders are the user's own; the machine-wide one must stay readable by every user.
+constexpr unsigned kUserFolderMode = 0700;
+constexpr unsigned kMachineFolderMode = 0755;
 // A save takes milliseconds; a lock held longer belongs to a process that hangs.
 constexpr std::chrono::milliseconds kLockWait(2000);
 
@@ -38,7 +43,11 @@ public:
     }
     bool writeString(const QString& name, const QString& text) override
     {
-        return m_registry.write(m_root, m_keyPath, name, text);
+        return m_registry.write(m_root, m_keyPath, {name, text, false});
+    }
+    bool writeStringIfAbsent(const QString& name, const QString& text) override
+    {
+        return m_registry.write(m_root, m_keyPath, {name, text, true});
     }
 
 private:
@@ -46,19 +55,6 @@ private:
     RegistryRoot m_root;
     QString m_keyPath;
 };
-
-QString firstConfigDir()
-{
-    const QString dirs = qEnvironmentVariable("XDG_CONFIG_DIRS");
-    const QString first = dirs.section(QLatin1Char(':'), 0, 0);
-    return first.isEmpty() ? QStringLiteral("/etc/xdg") : first;
-}
-
-QString userConfigDir()
-{
-    const QString home = qEnvironmentVariable("XDG_CONFIG_HOME");
-    return home.isEmpty() ? QDir::homePath() + QStringLiteral("/.config") : home;
-}
 
 bool sameName(const QString& a, const QString& b)
 {
@@ -72,33 +68,55 @@ void report(const QString& line)
 
 SettingsFile load(const QString& path)
 {
-    const FileContent content = readRegularFile(path, kMaxFileSize);
+    const QFileInfo file(path);
+    const FileContent content = OwnFolder(file.path()).read(file.fileName(), kMaxFileSize);
     if (content.state == FileContent::State::Unreadable)
         report(QStringLiteral("Cannot read %1: %2. Its settings are not used.").arg(path, content.error));
     return SettingsFile::parse(content.bytes);
 }
 
 struct FileUpdate {
-    SettingsFile before;
-    SettingsFile after;
+    SettingsFile file; // as changed, whether written or not
     std::optional<ReplaceFailure> failure;
 };
 
 // Reads the file as it is now, changes it and writes it back when the change made a difference. A file that
-// cannot be read is never replaced: what it holds would be lost.
-FileUpdate updateFile(const QString& path, const std::function<void(SettingsFile&)>& change)
+// cannot be read is never replaced: what it holds would be lost. Nor is a file written that would be too
+// large to be read again.
+FileUpdate updateFile(const QString& path, unsigned folderMode,
+                      const std::function<void(SettingsFile&)>& change)
 {
-    const FolderLock lock(QFileInfo(path).path(), kLockWait);
-    const FileContent current = readRegularFile(path, kMaxFileSize);
+    const QFileInfo fileInfo(path);
+    OwnFolder folder(fileInfo.path(), folderMode);
+    if (auto failure = folder.failure())
+        return {{}, failure};
+    folder.lock(kLockWait);
+    FileContent current = folder.read(fileInfo.fileName(), kMaxFileSize);
     if (current.state == FileContent::State::Unreadable)
-        return {{}, {}, ReplaceFailure{false, current.error}};
-    FileUpdate update{SettingsFile::parse(current.bytes), {}, std::nullopt};
-    update.after = update.before;
-    change(update.after);
-    const QByteArray bytes = update.after.toBytes();
-    if (bytes != update.before.toBytes())
-        update.failure = replaceOwnFile(path, bytes);
+        return {{}, ReplaceFailure{current.noRights, current.error}};
+    FileUpdate update{SettingsFile::parse(current.bytes), std::nullopt};
+    // The parsed file keeps the only copy of the bytes.
+    current.bytes.clear();
+    change(update.file);
+    if (!update.file.changed())
+        return update;
+    const QByteArray bytes = update.file.toBytes();
+    if (bytes.size() > kMaxFileSize)
+        update.failure =
+            ReplaceFailure{false, QStringLiteral("it would be larger than %1 bytes").arg(kMaxFileSize)};
+    else
+        update.failure = folder.replace(fileInfo.fileName(), bytes, current);
     return update;
+}
+
+// A change as it is applied to the file as it is now: a value written only if absent stays as the file has
+// it.
+void apply(SettingsFile& file, const QString& keyPath, const IniRegistry::Write& write)
+{
+    if (write.onlyIfAbsent)
+        file.addValue(keyPath, write.name, write.text);
+    else
+        file.setValue(keyPath, write.name, write.text);
 }
 
 } // namespace
@@ -111,17 +129,17 @@ IniRegistry::IniRegistry(QString machineFile, QString machineOverlayFile, QStrin
 
 QString IniRegistry::userFilePath()
 {
-    return userConfigDir() + QLatin1Char('/') + kFolder + QLatin1Char('/') + kFile;
+    return xdgConfigHome() + QLatin1Char('/') + kFolder + QLatin1Char('/') + kFile;
 }
 
 QString IniRegistry::machineFilePath()
 {
-    return firstConfigDir() + QLatin1Char('/') + kFolder + QLatin1Char('/') + kFile;
+    return xdgFirstConfigDir() + QLatin1Char('/') + kFolder + QLatin1Char('/') + kFile;
 }
 
 QString IniRegistry::machineOverlayFilePath()
 {
-    return userConfigDir() + QLatin1Char('/') + kFolder + QLatin1Char('/') + kMachineOverlayFile;
+    return xdgConfigHome() + QLatin1Char('/') + kFolder + QLatin1Char('/') + kMachineOverlayFile;
 }
 
 IniRegistry::Root& IniRegistry::rootFor(RegistryRoot root)
@@ -140,20 +158,28 @@ IniRegistry::Root& IniRegistry::rootFor(RegistryRoot root)
 std::optional<QString> IniRegistry::value(RegistryRoot root, const QString& keyPath, const QString& name)
 {
     const Root& state = rootFor(root);
+    std::optional<QString> ifAbsent;
     for (auto change = state.pending.crbegin(); change != state.pending.crend(); ++change) {
-        if (sameName(change->keyPath, keyPath) && sameName(change->name, name))
-            return change->text;
+        if (!sameName(change->keyPath, keyPath) || !sameName(change->write.name, name))
+            continue;
+        if (!change->write.onlyIfAbsent)
+            return change->write.text;
+        if (!ifAbsent)
+            ifAbsent = change->write.text;
     }
     if (auto text = state.overlay.value(keyPath, name))
         return text;
-    return state.file.value(keyPath, name);
+    if (auto text = state.file.value(keyPath, name))
+        return text;
+    return ifAbsent;
 }
 
-bool IniRegistry::write(RegistryRoot root, const QString& keyPath, const QString& name, const QString& text)
+bool IniRegistry::write(RegistryRoot root, const QString& keyPath, const Write& write)
 {
-    if (!SettingsFile::canHold(keyPath, name))
+    // A text that no settings file could hold is refused at once, not left for the save to find.
+    if (!SettingsFile::canHold(keyPath, write.name) || write.text.size() > kMaxFileSize)
         return false;
-    rootFor(root).pending.append({keyPath, name, text});
+    rootFor(root).pending.append({keyPath, write});
     return true;
 }
 
@@ -177,55 +203,74 @@ bool IniRegistry::flush(RegistryRoot root)
     Root& state = rootFor(root);
     if (state.pending.isEmpty())
         return true;
+    // The copies read at the start go before the files are read again, so a large file is held once.
+    state.file = {};
+    state.overlay = {};
     const bool written = root == RegistryRoot::LocalMachine ? flushMachine(state) : flushUser(state);
     if (written)
         state.pending.clear();
+    else
+        state.loaded = false; // read again at the next use
     return written;
 }
 
 bool IniRegistry::flushUser(Root& user)
 {
-    FileUpdate update = updateFile(m_userFile, [&user](SettingsFile& file) {
+    FileUpdate update = updateFile(m_userFile, kUserFolderMode, [&user](SettingsFile& file) {
         for (const Change& change : user.pending)
-            file.setValue(change.keyPath, change.name, change.text);
+            apply(file, change.keyPath, change.write);
     });
     if (update.failure) {
         report(QStringLiteral("Could not save %1: %2. The file keeps what it held.")
                    .arg(m_userFile, update.failure->text));
         return false;
     }
-    user.file = std::move(update.after);
+    user.file = std::move(update.file);
     return true;
 }
 
 bool IniRegistry::flushMachine(Root& machine)
 {
-    FileUpdate base = updateFile(m_machineFile, [&machine](SettingsFile& file) {
+    // What the base held before this flush changed it, for each change.
+    std::vector<std::optional<QString>> inBase(machine.pending.size());
+    FileUpdate base = updateFile(m_machineFile, kMachineFolderMode, [&](SettingsFile& file) {
+        for (qsizetype i = 0; i < machine.pending.size(); ++i)
+            inBase[i] = file.value(machine.pending[i].keyPath, machine.pending[i].write.name);
         for (const Change& change : machine.pending)
-            file.setValue(change.keyPath, change.name, change.text);
+            apply(file, change.keyPath, change.write);
     });
     const bool baseTaken = !base.failure;
-    if (base.failure && !base.failure->noRights) {
+    // The user's store holds only what differs from the base, so the administrator's later changes to the
+    // other values still reach this user.
+    FileUpdate overlay = updateFile(m_machineOverlayFile, kUserFolderMode, [&](SettingsFile& file) {
+        for (qsizetype i = 0; i < machine.pending.size(); ++i) {
+            const auto& [keyPath, write] = machine.pending[i];
+            if (write.onlyIfAbsent) {
+                if (!baseTaken && !inBase[i])
+                    file.addValue(keyPath, write.name, write.text);
+            } else if (baseTaken || inBase[i] == write.text) {
+                file.removeValue(keyPath, write.name);
+            } else {
+                file.setValue(keyPath, write.name, write.text);
+            }
+        }
+    });
+    const bool baseFailed = base.failure && !base.failure->noRights;
+    if (overlay.failure && baseFailed) {
+        report(QStringLiteral("Could not save %1: %2, nor %3: %4. Both files keep what they held.")
+                   .arg(m_machineFile, base.failure->text, m_machineOverlayFile, overlay.failure->text));
+    } else if (overlay.failure) {
+        report(QStringLiteral("Could not save %1: %2. The file keeps what it held.")
+                   .arg(m_machineOverlayFile, overlay.failure->text));
+    } else if (baseFailed) {
         report(QStringLiteral("Could not save %1: %2. Its values are kept in %3.")
                    .arg(m_machineFile, base.failure->text, m_machineOverlayFile));
     }
-    // The user's store holds only what differs from the base, so the administrator's later changes to the
-    // other values still reach this user.
-    FileUpdate overlay = updateFile(m_machineOverlayFile, [&](SettingsFile& file) {
-        for (const Change& change : machine.pending) {
-            if (baseTaken || base.before.value(change.keyPath, change.name) == change.text)
-                file.removeValue(change.keyPath, change.name);
-            else
-                file.setValue(change.keyPath, change.name, change.text);
-        }
-    });
-    if (overlay.failure) {
-        report(QStringLiteral("Could not save %1: %2. The file keeps what it held.")
-                   .arg(m_machineOverlayFile, overlay.failure->text));
+    if (overlay.failure)
         return false;
-    }
-    machine.file = std::move(baseTaken ? base.after : base.before);
-    machine.overlay = std::move(overlay.after);
+    // Written or not, the base as changed reads the same as the base and the user's store together.
+    machine.file = std::move(base.file);
+    machine.overlay = std::move(overlay.file);
     return true;
 }
 

@@ -29,14 +29,19 @@ public:
     // others wrote meanwhile stay; says on standard error why a file could not be written.
     bool flush(RegistryRoot root) override;
 
+    struct Write {
+        QString name;
+        QString text;
+        // Only when the file has no such value at the moment of the flush.
+        bool onlyIfAbsent = false;
+    };
     std::optional<QString> value(RegistryRoot root, const QString& keyPath, const QString& name);
-    bool write(RegistryRoot root, const QString& keyPath, const QString& name, const QString& text);
+    bool write(RegistryRoot root, const QString& keyPath, const Write& write);
 
 private:
     struct Change {
         QString keyPath;
-        QString name;
-        QString text;
+        Write write;
     };
     struct Root {
         bool loaded = false;

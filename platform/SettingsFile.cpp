@@ -1,5 +1,7 @@
 #include "SettingsFile.h"
 
+#include "TextDecoding.h"
+
 #include <QStringView>
 
 #include <algorithm>
@@ -15,27 +17,89 @@ bool isBlank(QChar c)
     return c == QLatin1Char(' ') || c == QLatin1Char('\t');
 }
 
+bool isLineEnd(char c)
+{
+    return c == '\n' || c == '\r';
+}
+
 // Only spaces and tabs: any other character, a no-break space included, is part of the value.
-QStringView trimmedBlanks(QStringView text)
+QByteArrayView trimmedBlanks(QByteArrayView text)
 {
     qsizetype begin = 0;
     qsizetype end = text.size();
-    while (begin < end && isBlank(text[begin]))
+    while (begin < end && isBlank(QLatin1Char(text[begin])))
         ++begin;
-    while (end > begin && isBlank(text[end - 1]))
+    while (end > begin && isBlank(QLatin1Char(text[end - 1])))
         --end;
-    return text.mid(begin, end - begin);
+    return text.sliced(begin, end - begin);
+}
+
+// The line without its line end: CR LF, LF or CR.
+QByteArrayView withoutLineEnd(QByteArrayView line)
+{
+    if (line.endsWith("\r\n"))
+        return line.chopped(2);
+    return !line.isEmpty() && isLineEnd(line.back()) ? line.chopped(1) : line;
+}
+
+qsizetype lineEndLength(QByteArrayView bytes, qsizetype at)
+{
+    if (at >= bytes.size())
+        return 0;
+    return bytes[at] == '\r' && at + 1 < bytes.size() && bytes[at + 1] == '\n' ? 2 : 1;
+}
+
+// What one line holds, by its bytes: ASCII signs mean the same in UTF-8 and in Windows-1252.
+struct LineParts {
+    bool isKey = false;
+    bool isValue = false;
+    QByteArrayView name; // the key path of a key line
+    QByteArrayView value;
+};
+
+LineParts partsOf(QByteArrayView line)
+{
+    const QByteArrayView trimmed = trimmedBlanks(line);
+    if (trimmed.isEmpty() || trimmed.startsWith('#') || trimmed.startsWith(';'))
+        return {};
+    if (trimmed.size() >= 2 && trimmed.startsWith('[') && trimmed.endsWith(']'))
+        return {true, false, trimmedBlanks(trimmed.sliced(1, trimmed.size() - 2)), {}};
+    const qsizetype equals = trimmed.indexOf('=');
+    if (equals < 0)
+        return {};
+    return {false, true, trimmedBlanks(trimmed.first(equals)), trimmedBlanks(trimmed.sliced(equals + 1))};
+}
+
+quint32 hashOf(QStringView folded)
+{
+    quint32 hash = 2166136261u;
+    for (const QChar c : folded)
+        hash = (hash ^ c.unicode()) * 16777619u;
+    return hash;
+}
+
+QString foldedName(QByteArrayView name)
+{
+    return fromUtf8OrWindows1252(name).toCaseFolded();
+}
+
+// The same hash as hashOf(foldedName(name)), without making a string for a name in ASCII.
+quint32 foldedHash(QByteArrayView name)
+{
+    quint32 hash = 2166136261u;
+    for (const char byte : name) {
+        const auto c = static_cast<unsigned char>(byte);
+        if (c >= 0x80)
+            return hashOf(foldedName(name));
+        hash = (hash ^ static_cast<quint32>(c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c)) * 16777619u;
+    }
+    return hash;
 }
 
 bool isAsciiHexDigit(QChar c)
 {
     const char16_t u = c.unicode();
     return (u >= u'0' && u <= u'9') || (u >= u'a' && u <= u'f') || (u >= u'A' && u <= u'F');
-}
-
-bool sameName(QStringView a, QStringView b)
-{
-    return a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
 bool holdsLineBreak(const QString& text)
@@ -74,65 +138,65 @@ bool isControl(char16_t c)
 
 } // namespace
 
+SettingsFile::Wanted::Wanted(const QString& name)
+    : folded(name.toCaseFolded())
+    , hash(hashOf(folded))
+{}
+
 SettingsFile SettingsFile::parse(const QByteArray& content)
 {
     SettingsFile file;
-    QByteArrayView rest(content);
-    file.m_byteOrderMark = rest.startsWith(kByteOrderMark);
-    if (file.m_byteOrderMark)
-        rest = rest.sliced(kByteOrderMark.size());
-    QString keyPath;
-    while (!rest.isEmpty()) {
-        const qsizetype end = rest.indexOf('\n');
-        const QByteArrayView raw = end < 0 ? rest : rest.first(end);
-        rest = end < 0 ? QByteArrayView() : rest.sliced(end + 1);
-
-        Line line;
-        // Kept as it came, so a line that means nothing here is written back unchanged, down to its CRs.
-        line.raw = raw.toByteArray();
-        const QString text = QString::fromUtf8(raw.endsWith('\r') ? raw.chopped(1) : raw);
-        const QStringView trimmed = trimmedBlanks(text);
-        const qsizetype equals = trimmed.indexOf(QLatin1Char('='));
-        if (trimmed.isEmpty() || trimmed.startsWith(QLatin1Char('#')) ||
-            trimmed.startsWith(QLatin1Char(';'))) {
-            // A comment or a blank line.
-        } else if (trimmed.size() >= 2 && trimmed.startsWith(QLatin1Char('[')) &&
-                   trimmed.endsWith(QLatin1Char(']'))) {
-            keyPath = trimmedBlanks(trimmed.sliced(1, trimmed.size() - 2)).toString();
-            line.kind = Kind::Key;
-            line.keyPath = keyPath;
-        } else if (equals >= 0) {
-            line.kind = Kind::Value;
-            line.keyPath = keyPath;
-            line.name = trimmedBlanks(trimmed.first(equals)).toString();
-            line.value = unescaped(trimmedBlanks(trimmed.sliced(equals + 1)));
-        }
-        file.m_lines.append(std::move(line));
+    file.m_byteOrderMark = QByteArrayView(content).startsWith(kByteOrderMark);
+    file.m_bytes = file.m_byteOrderMark ? content.sliced(kByteOrderMark.size()) : content;
+    const QByteArrayView bytes(file.m_bytes);
+    std::vector<Line>& lines = file.m_lines;
+    qsizetype begin = 0;
+    while (begin < bytes.size()) {
+        qsizetype end = begin;
+        while (end < bytes.size() && !isLineEnd(bytes[end]))
+            ++end;
+        const qsizetype next = end + lineEndLength(bytes, end);
+        const LineParts parts = partsOf(bytes.sliced(begin, end - begin));
+        const Kind kind = parts.isKey ? Kind::Key : parts.isValue ? Kind::Value : Kind::Other;
+        // Lines that mean nothing here share one record, so a file of blank lines costs no more than them.
+        if (kind == Kind::Other && !lines.empty() && lines.back().kind == Kind::Other)
+            lines.back().size = quint32(next - lines.back().begin);
+        else
+            lines.push_back({quint32(begin), quint32(next - begin),
+                             kind == Kind::Other ? 0 : foldedHash(parts.name), kind});
+        begin = next;
     }
     return file;
 }
 
 QByteArray SettingsFile::toBytes() const
 {
-    QByteArray bytes = m_byteOrderMark ? kByteOrderMark.toByteArray() : QByteArray();
-    for (const Line& line : m_lines)
-        bytes += line.raw + '\n';
+    QByteArray bytes;
+    bytes.reserve(m_bytes.size() + kByteOrderMark.size() + 1);
+    if (m_byteOrderMark)
+        bytes += kByteOrderMark;
+    for (const Line& line : m_lines) {
+        const QByteArrayView lineBytes = bytesOf(line);
+        bytes += lineBytes;
+        if (!isLineEnd(lineBytes.back()))
+            bytes += '\n';
+    }
     return bytes;
 }
 
 bool SettingsFile::hasKey(const QString& keyPath) const
 {
-    return std::any_of(m_lines.cbegin(), m_lines.cend(), [&keyPath](const Line& line) {
-        return line.kind == Kind::Key && sameName(line.keyPath, keyPath);
-    });
+    const Wanted key(keyPath);
+    return std::any_of(m_lines.cbegin(), m_lines.cend(),
+                       [&](const Line& line) { return line.kind == Kind::Key && isNamed(line, key); });
 }
 
 std::optional<QString> SettingsFile::value(const QString& keyPath, const QString& name) const
 {
-    const qsizetype at = indexOfValue(keyPath, name);
-    if (at < 0)
+    const std::optional<qsizetype> at = placeOf(keyPath, name).value;
+    if (!at)
         return std::nullopt;
-    return m_lines[at].value;
+    return unescaped(fromUtf8OrWindows1252(partsOf(withoutLineEnd(bytesOf(m_lines[*at]))).value));
 }
 
 bool SettingsFile::canHold(const QString& keyPath, const QString& name)
@@ -144,28 +208,34 @@ bool SettingsFile::canHold(const QString& keyPath, const QString& name)
 
 void SettingsFile::setValue(const QString& keyPath, const QString& name, const QString& text)
 {
+    if (canHold(keyPath, name))
+        put(placeOf(keyPath, name), keyPath, name, text);
+}
+
+void SettingsFile::addValue(const QString& keyPath, const QString& name, const QString& text)
+{
     if (!canHold(keyPath, name))
         return;
-    if (const qsizetype at = indexOfValue(keyPath, name); at >= 0) {
-        // The line keeps the spelling it was written in.
-        const Line& old = m_lines[at];
-        m_lines[at] = valueLine(old.keyPath, old.name, text);
-    } else if (const auto insertAt = insertionPointOf(keyPath)) {
-        const QString spelling = m_lines[*insertAt - 1].keyPath;
-        m_lines.insert(*insertAt, valueLine(spelling, name, text));
-    } else {
-        if (!m_lines.isEmpty() && !m_lines.back().raw.isEmpty())
-            m_lines.append(Line{});
-        m_lines.append(keyLine(keyPath));
-        m_lines.append(valueLine(keyPath, name, text));
-    }
+    if (const Place place = placeOf(keyPath, name); !place.value)
+        put(place, keyPath, name, text);
 }
 
 void SettingsFile::removeValue(const QString& keyPath, const QString& name)
 {
-    m_lines.removeIf([&](const Line& line) {
-        return line.kind == Kind::Value && sameName(line.keyPath, keyPath) && sameName(line.name, name);
-    });
+    const Wanted key(keyPath);
+    const Wanted wanted(name);
+    bool inKey = false;
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < m_lines.size(); ++i) {
+        const Line line = m_lines[i];
+        if (line.kind == Kind::Key)
+            inKey = isNamed(line, key);
+        else if (inKey && line.kind == Kind::Value && isNamed(line, wanted))
+            continue;
+        m_lines[kept++] = line;
+    }
+    m_changed = m_changed || kept != m_lines.size();
+    m_lines.resize(kept);
 }
 
 QString SettingsFile::escaped(const QString& text)
@@ -243,43 +313,83 @@ QString SettingsFile::unescaped(QStringView text)
     return result;
 }
 
-SettingsFile::Line SettingsFile::valueLine(const QString& keyPath, const QString& name, const QString& text)
+QByteArrayView SettingsFile::bytesOf(const Line& line) const
 {
-    return Line{(name + QLatin1Char('=') + escaped(text)).toUtf8(), Kind::Value, keyPath, name, text};
+    return QByteArrayView(m_bytes).sliced(line.begin, line.size);
 }
 
-SettingsFile::Line SettingsFile::keyLine(const QString& keyPath)
+QByteArrayView SettingsFile::nameBytesOf(const Line& line) const
 {
-    return Line{(QLatin1Char('[') + keyPath + QLatin1Char(']')).toUtf8(), Kind::Key, keyPath, {}, {}};
+    return partsOf(withoutLineEnd(bytesOf(line))).name;
 }
 
-qsizetype SettingsFile::indexOfValue(const QString& keyPath, const QString& name) const
+bool SettingsFile::isNamed(const Line& line, const Wanted& wanted) const
 {
-    for (qsizetype i = 0; i < m_lines.size(); ++i) {
+    return line.nameHash == wanted.hash && foldedName(nameBytesOf(line)) == wanted.folded;
+}
+
+SettingsFile::Place SettingsFile::placeOf(const QString& keyPath, const QString& name) const
+{
+    const Wanted key(keyPath);
+    const Wanted wanted(name);
+    Place place;
+    bool inKey = false;
+    bool inFirstSection = false;
+    for (qsizetype i = 0; i < qsizetype(m_lines.size()) && !place.value; ++i) {
         const Line& line = m_lines[i];
-        if (line.kind == Kind::Value && sameName(line.keyPath, keyPath) && sameName(line.name, name))
-            return i;
-    }
-    return -1;
-}
-
-std::optional<qsizetype> SettingsFile::insertionPointOf(const QString& keyPath) const
-{
-    qsizetype at = -1;
-    for (qsizetype i = 0; i < m_lines.size(); ++i) {
-        const Line& line = m_lines[i];
-        if (at < 0) {
-            if (line.kind == Kind::Key && sameName(line.keyPath, keyPath))
-                at = i + 1;
-        } else if (line.kind == Kind::Key) {
-            break;
-        } else if (line.kind == Kind::Value) {
-            at = i + 1;
+        if (line.kind == Kind::Key) {
+            inKey = isNamed(line, key);
+            inFirstSection = inKey && !place.end;
+        } else if (!inKey || line.kind != Kind::Value) {
+            continue;
+        } else if (isNamed(line, wanted)) {
+            place.value = i;
         }
+        if (inFirstSection)
+            place.end = i + 1;
     }
-    if (at < 0)
-        return std::nullopt;
-    return at;
+    return place;
+}
+
+// Writes the value at its place: over the line that holds it, else at the end of the key's first section,
+// else in a new key at the end of the file.
+void SettingsFile::put(const Place& place, const QString& keyPath, const QString& name, const QString& text)
+{
+    const QByteArray escapedText = escaped(text).toUtf8();
+    if (place.value) {
+        // The line keeps the spelling of its name and its line end.
+        const Line old = m_lines[*place.value];
+        const QByteArrayView oldBytes = bytesOf(old);
+        const QByteArrayView oldEnd = oldBytes.sliced(withoutLineEnd(oldBytes).size());
+        QByteArray line = nameBytesOf(old).toByteArray() + '=' + escapedText;
+        line += oldEnd.isEmpty() ? QByteArrayView("\n") : oldEnd;
+        if (line == oldBytes)
+            return;
+        m_lines[*place.value] = appended(Kind::Value, line, old.nameHash);
+    } else if (place.end) {
+        const Line line = appended(Kind::Value, name.toUtf8() + '=' + escapedText + '\n', Wanted(name).hash);
+        m_lines.insert(m_lines.begin() + *place.end, line);
+    } else {
+        if (!m_lines.empty() && !endsWithBlankLine())
+            m_lines.push_back(appended(Kind::Other, "\n", 0));
+        m_lines.push_back(appended(Kind::Key, '[' + keyPath.toUtf8() + "]\n", Wanted(keyPath).hash));
+        m_lines.push_back(appended(Kind::Value, name.toUtf8() + '=' + escapedText + '\n', Wanted(name).hash));
+    }
+    m_changed = true;
+}
+
+// Whether the last line of the file is empty, so that a new key after it stands apart.
+bool SettingsFile::endsWithBlankLine() const
+{
+    const QByteArrayView last = withoutLineEnd(bytesOf(m_lines.back()));
+    return last.isEmpty() || isLineEnd(last.back());
+}
+
+SettingsFile::Line SettingsFile::appended(Kind kind, const QByteArray& bytes, quint32 nameHash)
+{
+    const Line line{quint32(m_bytes.size()), quint32(bytes.size()), nameHash, kind};
+    m_bytes += bytes;
+    return line;
 }
 
 } // namespace platform

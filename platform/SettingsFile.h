@@ -1,14 +1,14 @@
 #pragma once
 
 #include <QByteArray>
-#include <QList>
 #include <QString>
 
 #include <optional>
+#include <vector>
 
 namespace platform {
 
-// The text of one settings file, in UTF-8:
+// The text of one settings file:
 //
 //     # a comment
 //     [Software\ZorelFilmScreenSaver\Values]
@@ -19,6 +19,10 @@ namespace platform {
 // backslash escapes for what a line cannot hold: \\ \n \r \t, \s for a space at either end, \xHH for other
 // control characters and \uHHHH for a lone UTF-16 surrogate; any other backslash stands for itself. Comment
 // lines ("#" or ";" first), blank lines and lines that mean nothing are ignored and kept as they are.
+//
+// CR, LF and CR LF each end a line. The program writes UTF-8; a name or value that is not valid UTF-8 (a
+// hand edit in Latin-1) is read as Windows-1252. The file is kept as its bytes and a record of 16 bytes for
+// each key or value line, so a large file takes little more memory than its size; it must stay below 4 GiB.
 class SettingsFile final {
 public:
     static SettingsFile parse(const QByteArray& content);
@@ -34,31 +38,51 @@ public:
     // Replaces the first value of that name, or adds it at the end of the key, which is added when missing.
     // Does nothing for what canHold() refuses.
     void setValue(const QString& keyPath, const QString& name, const QString& text);
+    // The same where the key holds no value of that name; nothing otherwise.
+    void addValue(const QString& keyPath, const QString& name, const QString& text);
     // Removes every value of that name from the key.
     void removeValue(const QString& keyPath, const QString& name);
+    // Whether a change since parse() made the bytes differ.
+    bool changed() const { return m_changed; }
 
     static QString escaped(const QString& text);
     static QString unescaped(QStringView text);
 
 private:
-    enum class Kind { Other, Key, Value };
+    enum class Kind : quint8 { Other, Key, Value };
+    // One key or value line, or a run of lines that mean nothing here: a stretch of m_bytes, line ends
+    // included.
     struct Line {
-        QByteArray raw;
+        quint32 begin = 0;
+        quint32 size = 0;
+        quint32 nameHash = 0; // of the folded key path or value name; rules out most lines at once
         Kind kind = Kind::Other;
-        QString keyPath; // of the key line, or of the key a value line belongs to
-        QString name;
-        QString value;
+    };
+    // Where a value of a key is, or would go.
+    struct Place {
+        std::optional<qsizetype> value; // the first line holding it
+        std::optional<qsizetype> end;   // after the last value line of the key's first section
+    };
+    // A key path or name to look for.
+    struct Wanted {
+        explicit Wanted(const QString& name);
+        QString folded;
+        quint32 hash;
     };
 
-    static Line valueLine(const QString& keyPath, const QString& name, const QString& text);
-    static Line keyLine(const QString& keyPath);
-    qsizetype indexOfValue(const QString& keyPath, const QString& name) const;
-    // Where a new value of the key goes: after the last value line of the key's first section.
-    std::optional<qsizetype> insertionPointOf(const QString& keyPath) const;
+    QByteArrayView bytesOf(const Line& line) const;
+    QByteArrayView nameBytesOf(const Line& line) const;
+    bool isNamed(const Line& line, const Wanted& wanted) const;
+    Place placeOf(const QString& keyPath, const QString& name) const;
+    void put(const Place& place, const QString& keyPath, const QString& name, const QString& text);
+    bool endsWithBlankLine() const;
+    Line appended(Kind kind, const QByteArray& bytes, quint32 nameHash);
 
-    QList<Line> m_lines;
+    QByteArray m_bytes; // the file as read, then the lines written since
+    std::vector<Line> m_lines;
     // Written back as it was read: dropping it would let a second mark take its place and change a line.
     bool m_byteOrderMark = false;
+    bool m_changed = false;
 };
 
 } // namespace platform

@@ -108,60 +108,60 @@ void LoadFtpSettings(Registry& registry, FtpFields& ftp)
         readField(*key, name, ftp.*field);
 }
 
-// Collects the first failure of a save while the save goes on with everything else.
+// One value to save: its text now and as it was loaded.
+struct SavedValue {
+    QString name;
+    QString text;
+    QString loaded;
+};
+
+// Collects the first failure of a save while the save goes on with everything else. A value this run did
+// not change is written only where the registry does not hold it yet, so what another process or a person
+// stored meanwhile stays.
 class SaveRun {
 public:
     explicit SaveRun(Registry& registry)
         : m_registry(registry)
     {}
 
-    void WriteSetting(const QString& keyPath, int index, const QString& text)
+    void WriteSetting(const QString& keyPath, int index, const QString& text, const QString& loaded)
     {
-        const RegistryRoot root = RegistryRootFor(index);
-        const auto key = m_registry.openKey(root, keyPath, true);
-        if (!key || !key->writeString(kNames[index], text))
+        const auto key = m_registry.openKey(RegistryRootFor(index), keyPath, true);
+        if (!key || !write(*key, {kNames[index], text, loaded}))
             fail(keyPath);
-        else
-            noteWritten(root, keyPath);
     }
 
     // Options and FTP fields: a key that cannot be opened is skipped without a message.
-    void writeValues(const QString& keyPath, const QList<QPair<QString, QString>>& values)
+    void writeValues(const QString& keyPath, const QList<SavedValue>& values)
     {
         const auto key = m_registry.openKey(RegistryRoot::CurrentUser, keyPath, true);
         if (!key)
             return;
-        for (const auto& [name, text] : values)
-            key->writeString(name, text);
+        for (const SavedValue& value : values)
+            write(*key, value);
     }
 
-    void flush(RegistryRoot root)
-    {
-        const auto& firstKey = root == RegistryRoot::LocalMachine ? m_firstMachineKey : m_firstUserKey;
-        if (!m_registry.flush(root) && firstKey)
-            fail(*firstKey);
-    }
+    // A root that cannot be written says so itself, naming the file and why.
+    void flush(RegistryRoot root) { m_registry.flush(root); }
 
     const std::optional<QString>& firstError() const { return m_firstError; }
 
 private:
+    static bool write(RegistryKey& key, const SavedValue& value)
+    {
+        if (value.text != value.loaded)
+            return key.writeString(value.name, value.text);
+        return key.writeStringIfAbsent(value.name, value.text);
+    }
+
     void fail(const QString& keyPath)
     {
         if (!m_firstError)
             m_firstError = couldNotOpen(keyPath);
     }
 
-    void noteWritten(RegistryRoot root, const QString& keyPath)
-    {
-        auto& firstKey = root == RegistryRoot::LocalMachine ? m_firstMachineKey : m_firstUserKey;
-        if (!firstKey)
-            firstKey = keyPath;
-    }
-
     Registry& m_registry;
     std::optional<QString> m_firstError;
-    std::optional<QString> m_firstMachineKey;
-    std::optional<QString> m_firstUserKey;
 };
 
 // Qt's implicit sharing counts references inside Qt's own library, where ThreadSanitizer cannot see them; a
@@ -289,6 +289,7 @@ void SettingsStore::reset()
     data.SettingDefaults = detached(kBuiltInDefaults);
     data.SettingValues = detached(kBuiltInDefaults);
     std::lock_guard lock(m_mutex);
+    m_loaded = detached(data);
     m_data = std::move(data);
 }
 
@@ -303,28 +304,37 @@ void SettingsStore::LoadSettings(Registry& registry)
     LoadFtpSettings(registry, data.Ftp);
     data = detached(data);
     std::lock_guard lock(m_mutex);
+    m_loaded = detached(data);
     m_data = std::move(data);
 }
 
 void SettingsStore::SaveSettings(Registry& registry) const
 {
     const SettingsData data = snapshot();
+    const SettingsData loaded = loadedSnapshot();
     SaveRun run(registry);
     for (int index = 0; index < SettingCount; ++index) {
-        run.WriteSetting(DefaultsKey, index, data.SettingDefaults[index]);
-        run.WriteSetting(ValuesKey, index, data.SettingValues[index]);
+        run.WriteSetting(DefaultsKey, index, data.SettingDefaults[index], loaded.SettingDefaults[index]);
+        run.WriteSetting(ValuesKey, index, data.SettingValues[index], loaded.SettingValues[index]);
     }
-    run.writeValues(OptionsKey, {{kAutoWebUpdate, flagText(data.AutoWebUpdate)},
-                                 {kDisplayImages, flagText(data.DisplayImages)},
-                                 {kAllowMsgUpdate, flagText(data.AllowMsgUpdate)}});
-    QList<QPair<QString, QString>> ftpValues;
+    run.writeValues(OptionsKey,
+                    {{kAutoWebUpdate, flagText(data.AutoWebUpdate), flagText(loaded.AutoWebUpdate)},
+                     {kDisplayImages, flagText(data.DisplayImages), flagText(loaded.DisplayImages)},
+                     {kAllowMsgUpdate, flagText(data.AllowMsgUpdate), flagText(loaded.AllowMsgUpdate)}});
+    QList<SavedValue> ftpValues;
     for (const auto& [name, field] : kFtpValues)
-        ftpValues.append({name, data.Ftp.*field});
+        ftpValues.append({name, data.Ftp.*field, loaded.Ftp.*field});
     run.writeValues(FtpKey, ftpValues);
     run.flush(RegistryRoot::LocalMachine);
     run.flush(RegistryRoot::CurrentUser);
     if (run.firstError())
         throw RegistryError(*run.firstError());
+}
+
+SettingsData SettingsStore::loadedSnapshot() const
+{
+    std::lock_guard lock(m_mutex);
+    return detached(m_loaded);
 }
 
 } // namespace stats

@@ -96,12 +96,18 @@ public:
 
     // Loads everything; never fails: what cannot be read keeps its fall-back.
     void LoadSettings(platform::Registry& registry);
-    // Writes everything that can be written, then throws RegistryError for the first key that could not be.
+    // Writes what this run changed, and what the registry does not hold yet; a value that is the same as it
+    // was loaded stays as the registry has it now, whoever wrote it meanwhile. Throws RegistryError for the
+    // first key that could not be written, after everything else was.
     void SaveSettings(platform::Registry& registry) const;
 
 private:
+    SettingsData loadedSnapshot() const;
+
     mutable std::mutex m_mutex;
     SettingsData m_data;
+    // As loaded (or reset): what a save compares with to tell what this run changed.
+    SettingsData m_loaded;
 };
 
 } // namespace stats

@@ -21,6 +21,10 @@ public:
                      m_path, name));
         return true;
     }
+    bool writeStringIfAbsent(const QString& name, const QString& text) override
+    {
+        return hasValue(name) || writeString(name, text);
+    }
 
 private:
     FakeRegistry& m_registry;

@@ -73,4 +73,16 @@ TEST_F(FlockMutexTest, aLockPathThatIsAFolderFailsAtOnce)
     EXPECT_EQ(FlockMutex(path).wait(10000), NamedMutex::WaitResult::Failed);
 }
 
+TEST_F(FlockMutexTest, relativeRuntimeAndCacheFoldersAreIgnored)
+{
+    const QString lockFile = QLatin1Char('/') + kName + QStringLiteral(".lock");
+    {
+        const ScopedEnv relativeRuntimeFolder{"XDG_RUNTIME_DIR", "run"};
+        EXPECT_EQ(FlockMutex::lockFilePathFor(kName), privateFolder() + lockFile);
+    }
+    const ScopedEnv relativeCache{"XDG_CACHE_HOME", "cache"};
+    EXPECT_EQ(FlockMutex::lockFilePathFor(kName),
+              QDir::homePath() + QStringLiteral("/.cache/ZorelFilmScreenSaver") + lockFile);
+}
+
 } // namespace

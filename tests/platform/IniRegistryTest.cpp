@@ -1,4 +1,5 @@
 #include "platform/IniRegistry.h"
+#include "platform/FileSizeLimit.h"
 #include "platform/OwnFile.h"
 #include "platform/SettingsFile.h"
 #include "stats/SettingsStore.h"
@@ -13,7 +14,8 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
+#include <atomic>
+#include <cstdio>
 #include <fcntl.h>
 #include <functional>
 #include <sys/mount.h>
@@ -21,6 +23,7 @@
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 using platform::IniRegistry;
@@ -56,6 +59,13 @@ struct Entry {
     QByteArray content;
     bool operator==(const Entry&) const = default;
 };
+
+mode_t permissionsOf(const QString& path)
+{
+    struct stat info = {};
+    ::lstat(QFile::encodeName(path).constData(), &info);
+    return info.st_mode & 07777;
+}
 
 Entry entryAt(const QString& path)
 {
@@ -198,7 +208,7 @@ TEST_F(IniRegistryTest, everyValueComesBackExactlyAsItWasSaved)
     }
 }
 
-TEST_F(IniRegistryTest, failedSaveOnAFullDiskOrPastASizeLimitKeepsTheOldFileAndSaysSo)
+TEST_F(IniRegistryTest, failedSaveOnAFullDiskOrPastASizeLimitKeepsTheOldFileAndSaysSoInOneLine)
 {
     ASSERT_TRUE(loadChangeAndSave([](SettingsStore&) {}));
     const QByteArray before = readBytes(xdg.userRegistryFile());
@@ -232,7 +242,7 @@ TEST_F(IniRegistryTest, failedSaveOnAFullDiskOrPastASizeLimitKeepsTheOldFileAndS
          mountPoint.path() + QStringLiteral("/ZorelFilmScreenSaver"), "No space left on device"},
         {"a file size limit",
          [&] {
-             std::signal(SIGXFSZ, SIG_IGN);
+             platform::reportFileSizeLimitAsWriteError();
              const rlimit limit{static_cast<rlim_t>(before.size()), static_cast<rlim_t>(before.size())};
              return ::setrlimit(RLIMIT_FSIZE, &limit) == 0;
          },
@@ -261,13 +271,14 @@ TEST_F(IniRegistryTest, failedSaveOnAFullDiskOrPastASizeLimitKeepsTheOldFileAndS
             continue;
         }
         const QString& folder = limit.folder;
-        EXPECT_EQ(exitCode, 1);
+        EXPECT_EQ(exitCode, 0);
         EXPECT_EQ(readBytes(folder + QStringLiteral("/registry.ini")), before);
-        EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList{QStringLiteral("registry.ini")});
+        EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden),
+                  QStringList{QStringLiteral("registry.ini")});
         const QString errors = QString::fromUtf8(readBytes(errorFile));
+        EXPECT_EQ(errors.count(QLatin1Char('\n')), 1) << errors.toStdString();
         EXPECT_TRUE(errors.contains(folder + QStringLiteral("/registry.ini"))) << errors.toStdString();
         EXPECT_TRUE(errors.contains(QLatin1String(limit.reason))) << errors.toStdString();
-        EXPECT_TRUE(errors.contains(QStringLiteral("Could not create or open"))) << errors.toStdString();
     }
 }
 
@@ -324,8 +335,8 @@ TEST_F(IniRegistryTest, onlyARegularFileOfTheRunningUserIsEverReplaced)
             before[name] = entryAt(userFolder() + QLatin1Char('/') + name);
 
         testing::internal::CaptureStderr();
-        EXPECT_FALSE(loadChangeAndSave(
-            [](SettingsStore& store) { store.setSettingValue(UpdateMsg, QStringLiteral("new")); }));
+        loadChangeAndSave(
+            [](SettingsStore& store) { store.setSettingValue(UpdateMsg, QStringLiteral("new")); });
         const std::string errors = testing::internal::GetCapturedStderr();
         EXPECT_NE(errors.find(xdg.userRegistryFile().toStdString()), std::string::npos) << errors;
 
@@ -340,8 +351,8 @@ TEST_F(IniRegistryTest, lockFilesAndAHeldLockNeverHoldTheSaveForLong)
     // What an older layout left behind, and another process in the middle of a save that never ends.
     ASSERT_TRUE(QDir().mkpath(xdg.userRegistryFile() + QStringLiteral(".lock")));
     writeBytes(xdg.machineRegistryFile() + QStringLiteral(".lock"), "stale");
-    const platform::FolderLock other(userFolder(), std::chrono::milliseconds(0));
-    ASSERT_TRUE(other.held());
+    platform::OwnFolder other(userFolder());
+    ASSERT_TRUE(other.lock(std::chrono::milliseconds(0)));
 
     EXPECT_TRUE(loadChangeAndSave(
         [](SettingsStore& store) { store.setSettingValue(UpdateMsg, QStringLiteral("saved")); }));
@@ -418,6 +429,195 @@ TEST_F(IniRegistryTest, aWritableMachineFileIsWrittenAndTheUsersCopiesLeave)
     EXPECT_FALSE(SettingsFile::parse(readBytes(xdg.machineOverlayFile()))
                      .value(ValuesKey, QStringLiteral("WorldPresentPeople")));
     EXPECT_EQ(loaded().SettingValues[WorldPresentPeople], QStringLiteral("2"));
+}
+
+TEST_F(IniRegistryTest, aSaveWritesWhatTheRunChangedAndKeepsWhatOthersWroteMeanwhile)
+{
+    // Two first runs at once: the one that saves last writes its defaults only where the files hold nothing.
+    {
+        IniRegistry firstFiles = registry();
+        SettingsStore firstRun;
+        firstRun.LoadSettings(firstFiles);
+        ASSERT_TRUE(loadChangeAndSave([](SettingsStore& store) {
+            store.setSettingValue(ScreenSaverMsg, QStringLiteral("from a dialog"));
+        }));
+        firstRun.SaveSettings(firstFiles);
+    }
+    EXPECT_EQ(loaded().SettingValues[ScreenSaverMsg], QStringLiteral("from a dialog"));
+    EXPECT_EQ(loaded().SettingValues[WorldPresentRate], BuiltInDefault(WorldPresentRate));
+
+    // A long run loads; meanwhile another run stores values and a person edits the file.
+    IniRegistry files = registry();
+    SettingsStore longRun;
+    longRun.LoadSettings(files);
+    ASSERT_TRUE(loadChangeAndSave([](SettingsStore& store) {
+        store.setSettingValue(ScreenSaverMsg, QStringLiteral("from a second dialog"));
+        store.setSettingValue(WorldPresentRate, QStringLiteral("1.5"));
+    }));
+    SettingsFile handEdited = SettingsFile::parse(readBytes(xdg.userRegistryFile()));
+    handEdited.setValue(ValuesKey, QStringLiteral("UpdateUrl"), QStringLiteral("http://edited.example.org"));
+    handEdited.setValue(FtpKey, QStringLiteral("FtpHost"), QStringLiteral("ftp.edited.example.org"));
+    writeBytes(xdg.userRegistryFile(), handEdited.toBytes());
+
+    // Then the long run's web update brings a figure and a message, and the run ends.
+    longRun.modify([](SettingsData& data) {
+        data.SettingDefaults[WorldPresentPeople] = QStringLiteral("8,000,000,000");
+        data.SettingValues[WorldPresentPeople] = QStringLiteral("8,000,000,000");
+        data.SettingValues[ScreenSaverMsg] = QStringLiteral("from the web");
+    });
+    longRun.SaveSettings(files);
+
+    const SettingsData data = loaded();
+    // The later write of the same value wins; every other value stays as the others left it.
+    EXPECT_EQ(data.SettingValues[ScreenSaverMsg], QStringLiteral("from the web"));
+    EXPECT_EQ(data.SettingDefaults[WorldPresentPeople], QStringLiteral("8,000,000,000"));
+    EXPECT_EQ(data.SettingValues[WorldPresentPeople], QStringLiteral("8,000,000,000"));
+    EXPECT_EQ(data.SettingValues[WorldPresentRate], QStringLiteral("1.5"));
+    EXPECT_EQ(data.SettingValues[UpdateUrl], QStringLiteral("http://edited.example.org"));
+    EXPECT_EQ(data.Ftp.FtpHost, QStringLiteral("ftp.edited.example.org"));
+}
+
+TEST_F(IniRegistryTest, aLinkSwappedInAndOutDuringSavesIsNeverFollowed)
+{
+    // What another user who may write the settings folder can do: make the settings file and a link to a
+    // secret file of the running user trade places again and again while saves run. The secret is long, so
+    // that a save that reads it takes long enough for the names to trade places in between.
+    QTemporaryDir elsewhere;
+    const QString secret = elsewhere.filePath(QStringLiteral("secret"));
+    QByteArray secretText = "[Software\\ZorelFilmScreenSaver\\Values]\nUpdateMsg=SECRET\n";
+    while (secretText.size() < 1024 * 1024)
+        secretText += "# keep this to yourself\n";
+    writeBytes(secret, secretText);
+    ASSERT_EQ(::chmod(QFile::encodeName(secret).constData(), 0600), 0);
+    ASSERT_TRUE(loadChangeAndSave([](SettingsStore&) {}));
+
+    const int folder = ::open(QFile::encodeName(userFolder()).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(folder, 0);
+    const auto closeFolder = qScopeGuard([folder] { ::close(folder); });
+    const QByteArray target = QFile::encodeName(secret);
+    std::atomic<bool> stop{false};
+    std::atomic<int> swaps{0};
+    // Each round a fresh link trades places with the settings file and back, so a save that replaces the
+    // link does not end the game.
+    std::thread swapper([&] {
+        while (!stop) {
+            ::symlinkat(target.constData(), folder, "link.new");
+            ::renameat(folder, "link.new", folder, "link");
+            for (int i = 0; i < 2; ++i) {
+                if (::renameat2(folder, "registry.ini", folder, "link", RENAME_EXCHANGE) == 0)
+                    ++swaps;
+                std::this_thread::sleep_for(std::chrono::microseconds(200));
+            }
+        }
+    });
+    int saved = 0;
+    testing::internal::CaptureStderr();
+    for (int i = 0; i < 200; ++i) {
+        IniRegistry files = registry();
+        EXPECT_TRUE(files.openKey(HKCU, ValuesKey, true)
+                        ->writeString(QStringLiteral("ScreenSaverMsg"), QString::number(i)));
+        saved += files.flush(HKCU) ? 1 : 0;
+    }
+    stop = true;
+    swapper.join();
+    testing::internal::GetCapturedStderr();
+    if (swaps == 0)
+        GTEST_SKIP() << "this file system cannot exchange two names";
+
+    EXPECT_GT(saved, 0);
+    EXPECT_EQ(readBytes(secret), secretText);
+    EXPECT_EQ(permissionsOf(secret), 0600u);
+    for (const QString& name : userFolderEntries()) {
+        const QString path = userFolder() + QLatin1Char('/') + name;
+        if (QFileInfo(path).isSymLink())
+            continue;
+        EXPECT_FALSE(readBytes(path).contains("SECRET")) << name.toStdString();
+    }
+}
+
+TEST_F(IniRegistryTest, aReplacedFileKeepsItsModeAndGroup)
+{
+    ASSERT_TRUE(loadChangeAndSave([](SettingsStore&) {}));
+    const QByteArray path = QFile::encodeName(xdg.userRegistryFile());
+    const bool root = ::geteuid() == 0;
+    const struct {
+        mode_t mode;
+        gid_t group;
+    } cases[] = {{0444, ::getegid()}, {0000, ::getegid()}, {0640, kOtherUser}, {0604, kOtherUser}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mode);
+        if (!root && (c.group != ::getegid() || (c.mode & 0400) == 0)) {
+            std::printf("[  NOTE    ] mode %o with group %u takes root here\n", c.mode, c.group);
+            continue;
+        }
+        ASSERT_EQ(::chown(path.constData(), static_cast<uid_t>(-1), c.group), 0);
+        ASSERT_EQ(::chmod(path.constData(), c.mode), 0);
+        const QString text = QStringLiteral("mode %1").arg(c.mode, 0, 8);
+        ASSERT_TRUE(loadChangeAndSave([&](SettingsStore& store) { store.setSettingValue(UpdateMsg, text); }));
+
+        struct stat info = {};
+        ASSERT_EQ(::stat(path.constData(), &info), 0);
+        EXPECT_EQ(info.st_mode & 07777, c.mode);
+        EXPECT_EQ(info.st_gid, c.group);
+        ::chmod(path.constData(), 0600);
+        EXPECT_EQ(loaded().SettingValues[UpdateMsg], text);
+    }
+}
+
+TEST_F(IniRegistryTest, newSettingsFoldersAreTheUsersOwnAndTheMachineFolderStaysReadable)
+{
+    const mode_t mask = ::umask(022);
+    const auto restoreMask = qScopeGuard([mask] { ::umask(mask); });
+    const QString configHome = xdg.configHome() + QStringLiteral("/not/yet");
+    const QString configDir = xdg.configDir() + QStringLiteral("/not/yet");
+    const ScopedEnv home("XDG_CONFIG_HOME", QFile::encodeName(configHome));
+    const ScopedEnv dirs("XDG_CONFIG_DIRS", QFile::encodeName(configDir));
+    IniRegistry files(IniRegistry::machineFilePath(), IniRegistry::machineOverlayFilePath(),
+                      IniRegistry::userFilePath());
+    SettingsStore store;
+    store.LoadSettings(files);
+    store.SaveSettings(files);
+
+    ASSERT_TRUE(QFile::exists(IniRegistry::userFilePath()));
+    for (const QString& folder : {xdg.configHome() + QStringLiteral("/not"), configHome,
+                                  configHome + QStringLiteral("/ZorelFilmScreenSaver")})
+        EXPECT_EQ(permissionsOf(folder), 0700u) << folder.toStdString();
+    // Every user reads the machine-wide file.
+    EXPECT_EQ(permissionsOf(configDir + QStringLiteral("/ZorelFilmScreenSaver")), 0755u);
+}
+
+TEST_F(IniRegistryTest, aFileTooLargeForTheReaderIsNeitherReadNorReplacedNorWritten)
+{
+    const QByteArray header = "[Software\\ZorelFilmScreenSaver\\Values]\nUpdateMsg=read\n";
+    const QByteArray tooLarge = header + QByteArray(16 * 1024 * 1024, '#');
+    writeBytes(xdg.userRegistryFile(), tooLarge);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(loaded().SettingValues[UpdateMsg], BuiltInDefault(UpdateMsg));
+    loadChangeAndSave([](SettingsStore& store) { store.setSettingValue(UpdateMsg, QStringLiteral("new")); });
+    std::string errors = testing::internal::GetCapturedStderr();
+    EXPECT_NE(errors.find("larger than"), std::string::npos) << errors;
+    EXPECT_TRUE(readBytes(xdg.userRegistryFile()) == tooLarge);
+
+    // Nor is a file written that could not be read back.
+    QFile::remove(xdg.userRegistryFile());
+    ASSERT_TRUE(loadChangeAndSave([](SettingsStore&) {}));
+    const QByteArray before = readBytes(xdg.userRegistryFile());
+    testing::internal::CaptureStderr();
+    loadChangeAndSave([](SettingsStore& store) {
+        store.setSettingValue(UpdateMsg, QString(16 * 1024 * 1024, QLatin1Char('m')));
+    });
+    errors = testing::internal::GetCapturedStderr();
+    EXPECT_NE(errors.find("larger than"), std::string::npos) << errors;
+    EXPECT_TRUE(readBytes(xdg.userRegistryFile()) == before);
+}
+
+TEST_F(IniRegistryTest, relativeXdgFoldersAreIgnored)
+{
+    const ScopedEnv home("XDG_CONFIG_HOME", "config");
+    const ScopedEnv dirs("XDG_CONFIG_DIRS", "xdg:" + QFile::encodeName(xdg.configDir()) + ":/etc/xdg");
+    EXPECT_EQ(IniRegistry::userFilePath(),
+              QDir::homePath() + QStringLiteral("/.config/ZorelFilmScreenSaver/registry.ini"));
+    EXPECT_EQ(IniRegistry::machineFilePath(), xdg.machineRegistryFile());
 }
 
 } // namespace

@@ -56,6 +56,12 @@ TEST(SettingsFileTest, aValueIsTheTextAfterTheFirstEqualsSign)
          QStringLiteral("UpdateMsg"), QStringLiteral("yes")},
         {"the key again further down", key + "[Other]\n" + key + "UpdateMsg=yes", QStringLiteral("UpdateMsg"),
          QStringLiteral("yes")},
+        {"old Mac line ends", "[Software\\ZorelFilmScreenSaver\\Values]\rScreenSaverMsg=no\rUpdateMsg=yes\r",
+         QStringLiteral("UpdateMsg"), QStringLiteral("yes")},
+        {"a Latin-1 hand edit in a UTF-8 file",
+         key + "UpdateUrl=Gr\xC3\xBC\xC3\x9F\xC3\xA9\nUpdateMsg=Caf\xE9 \x80\n", QStringLiteral("UpdateMsg"),
+         QStringLiteral("Caf\u00E9 \u20AC")},
+        {"a Latin-1 name", key + "Caf\xE9=yes\n", QStringLiteral("CAF\u00C9"), QStringLiteral("yes")},
     };
     for (const ReadCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -104,6 +110,7 @@ TEST(SettingsFileTest, aFileWrittenBackUnchangedIsTheSameBytes)
         // A second mark is part of the first line, which therefore starts no key; so it must stay.
         "\xEF\xBB\xBF\xEF\xBB\xBF[Software\\ZorelFilmScreenSaver\\Values]\nUpdateMsg=x\n",
         "[Software\\ZorelFilmScreenSaver\\Values]\r\nUpdateMsg=x\r\r\n\xff\xfe\n\n",
+        "[Software\\ZorelFilmScreenSaver\\Values]\rUpdateMsg=x\r\r# Caf\xe9\r",
     };
     for (const QByteArray& content : contents) {
         SCOPED_TRACE(content.constData());
@@ -116,6 +123,17 @@ TEST(SettingsFileTest, aFileWrittenBackUnchangedIsTheSameBytes)
         EXPECT_EQ(reread.value(kValues, QStringLiteral("UpdateMsg")),
                   file.value(kValues, QStringLiteral("UpdateMsg")));
     }
+}
+
+TEST(SettingsFileTest, aLatin1ValueIsWrittenBackAsTheTextItReadsAs)
+{
+    SettingsFile file = SettingsFile::parse("[Software\\ZorelFilmScreenSaver\\Values]\rUpdateMsg=Caf\xE9\r");
+    const std::optional<QString> text = file.value(kValues, QStringLiteral("UpdateMsg"));
+    ASSERT_EQ(text, QStringLiteral("Caf\u00E9"));
+    file.setValue(kValues, QStringLiteral("UpdateMsg"), *text);
+    file.setValue(kValues, QStringLiteral("UpdateUrl"), QStringLiteral("x"));
+    EXPECT_EQ(file.toBytes(),
+              QByteArray("[Software\\ZorelFilmScreenSaver\\Values]\rUpdateMsg=Caf\xC3\xA9\rUpdateUrl=x\n"));
 }
 
 TEST(SettingsFileTest, namesTheFormatCannotHoldAreRefused)

@@ -132,6 +132,39 @@ TEST_F(SettingsStoreTest, readOnlyMachineRoot_userKeysAreStillSavedAndTheFirstFa
     EXPECT_TRUE(registry.has(HKCU, FtpKey, QStringLiteral("FtpDir")));
 }
 
+TEST_F(SettingsStoreTest, aSaveWritesOnlyWhatTheRunChangedAndWhatTheRegistryLacks)
+{
+    registry.set(HKCU, ValuesKey, QStringLiteral("ScreenSaverMsg"), QStringLiteral("as loaded"));
+    registry.set(HKCU, ValuesKey, QStringLiteral("UpdateMsg"), QStringLiteral("as loaded"));
+    registry.set(HKCU, OptionsKey, QStringLiteral("AutoWebUpdate"), QStringLiteral("1"));
+    registry.set(HKCU, FtpKey, QStringLiteral("FtpHost"), QStringLiteral("ftp.loaded.org"));
+    loaded();
+    // What another process stores while this run goes on.
+    registry.set(HKCU, ValuesKey, QStringLiteral("ScreenSaverMsg"), QStringLiteral("theirs"));
+    registry.set(HKCU, OptionsKey, QStringLiteral("AutoWebUpdate"), QStringLiteral("0"));
+    registry.set(HKCU, FtpKey, QStringLiteral("FtpHost"), QStringLiteral("ftp.theirs.org"));
+
+    // A message changed and changed back, an Apply and a dialog's close that set what was loaded.
+    store.setSettingValue(ScreenSaverMsg, QStringLiteral("briefly mine"));
+    store.setSettingValue(ScreenSaverMsg, QStringLiteral("as loaded"));
+    store.modify([](SettingsData& data) {
+        data.AutoWebUpdate = 1;
+        data.Ftp.FtpHost = QStringLiteral("ftp.loaded.org");
+        data.SettingValues[UpdateMsg] = QStringLiteral("mine");
+    });
+    store.SaveSettings(registry);
+
+    EXPECT_EQ(registry.get(HKCU, ValuesKey, QStringLiteral("ScreenSaverMsg")), QStringLiteral("theirs"));
+    EXPECT_EQ(registry.get(HKCU, OptionsKey, QStringLiteral("AutoWebUpdate")), QStringLiteral("0"));
+    EXPECT_EQ(registry.get(HKCU, FtpKey, QStringLiteral("FtpHost")), QStringLiteral("ftp.theirs.org"));
+    EXPECT_EQ(registry.get(HKCU, ValuesKey, QStringLiteral("UpdateMsg")), QStringLiteral("mine"));
+    // What the registry did not hold yet is written as the first run writes it.
+    EXPECT_EQ(registry.get(HKLM, ValuesKey, QStringLiteral("WorldPresentPeople")),
+              BuiltInDefault(WorldPresentPeople));
+    EXPECT_EQ(registry.get(HKCU, FtpKey, QStringLiteral("FtpPort")), QStringLiteral("21"));
+    EXPECT_FALSE(registry.writeLog().contains(QStringLiteral("HKCU|%1|ScreenSaverMsg").arg(ValuesKey)));
+}
+
 TEST(StripCommasTest, removesEveryCommaAndKeepsTheRest)
 {
     EXPECT_EQ(StripCommas(QStringLiteral("3,397,912,668")), QStringLiteral("3397912668"));

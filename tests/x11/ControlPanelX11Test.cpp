@@ -6,6 +6,7 @@
 #include "tests/netupdate/TestServers.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -159,6 +160,56 @@ TEST_F(ControlPanelX11Test, escapeClosesAndEveryValueIsWrittenWithItsBuiltInDefa
     }
     EXPECT_EQ(user.value(stats::OptionsKey, QStringLiteral("AutoWebUpdate")), QStringLiteral("1"));
     EXPECT_EQ(user.value(stats::FtpKey, QStringLiteral("FtpPort")), QStringLiteral("21"));
+}
+
+TEST_F(ControlPanelX11Test, aMessageStoredWhileTheDaemonsPreviewRunsStaysAndSoDoesThePreviewsUpdate)
+{
+    // The preview's first web update, 5 s after its start, reads new figures from a local file.
+    QTemporaryDir statsFolder;
+    const QString statsFile = statsFolder.filePath(QStringLiteral("webstats.txt"));
+    QFile stats(statsFile);
+    ASSERT_TRUE(stats.open(QIODevice::WriteOnly));
+    stats.write("WorldPresentPeople=8,123,456,789\r\n");
+    stats.close();
+    platform::SettingsFile settings;
+    settings.setValue(stats::ValuesKey, QStringLiteral("WebUpdateUrl"),
+                      QStringLiteral("C:") + QString(statsFile).replace(QLatin1Char('/'), QLatin1Char('\\')));
+    QDir().mkpath(QFileInfo(xdg.userRegistryFile()).path());
+    QFile user(xdg.userRegistryFile());
+    ASSERT_TRUE(user.open(QIODevice::WriteOnly));
+    user.write(settings.toBytes());
+    user.close();
+
+    ForeignParent daemonWindow(x, QSize(320, 240));
+    ASSERT_NE(daemonWindow.id(), 0u);
+    SaverProcess preview(xdg, x.display());
+    preview.start({QStringLiteral("--window-id"), QString::number(daemonWindow.id())});
+    QElapsedTimer sincePreviewStart;
+    sincePreviewStart.start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !x.children(daemonWindow.id()).isEmpty(); }, 10000))
+        << "the preview did not appear";
+
+    const QString message = QStringLiteral("Stored while the preview ran");
+    saver.start({QStringLiteral("/c")});
+    waitForDialog();
+    // From OK past the other buttons to the tab row, one tab on to "Message", and into its edit.
+    keys(QStringLiteral("Tab"), 5);
+    key(QStringLiteral("Right"));
+    key(QStringLiteral("Tab"));
+    type(message);
+    key(QStringLiteral("alt+o"));
+    expectNormalEnd();
+    ASSERT_EQ(parsed(xdg.userRegistryFile()).value(stats::ValuesKey, QStringLiteral("ScreenSaverMsg")),
+              message);
+
+    QThread::msleep(std::max<qint64>(0, 7000 - sincePreviewStart.elapsed()));
+    preview.terminate();
+    ASSERT_TRUE(preview.waitForExit(10000));
+    EXPECT_EQ(preview.exitCode(), 0);
+    EXPECT_EQ(parsed(xdg.userRegistryFile()).value(stats::ValuesKey, QStringLiteral("ScreenSaverMsg")),
+              message);
+    EXPECT_EQ(parsed(xdg.machineRegistryFile()).value(stats::ValuesKey, QStringLiteral("WorldPresentPeople")),
+              QStringLiteral("8,123,456,789"));
 }
 
 // The film page's three figures, stored in shapes their masks cannot show, edited at their ends with the

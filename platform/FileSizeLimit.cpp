@@ -1,0 +1,12 @@
+#include "FileSizeLimit.h"
+
+#include <csignal>
+
+namespace platform {
+
+void reportFileSizeLimitAsWriteError()
+{
+    std::signal(SIGXFSZ, SIG_IGN);
+}
+
+} // namespace platform
