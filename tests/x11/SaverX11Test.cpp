@@ -1,4 +1,5 @@
 #include "X11ProgramTest.h"
+#include "tests/support/ImageDifference.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -20,6 +21,24 @@ bool eventually(const std::function<bool()>& condition, int timeoutMs = 5000)
         if (clock.elapsed() > timeoutMs)
             return false;
         QThread::msleep(50);
+    }
+    return true;
+}
+
+QImage blackImage(QSize size)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::black);
+    return image;
+}
+
+bool allTransparent(const QImage& image)
+{
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (qAlpha(image.pixel(x, y)) != 0)
+                return false;
+        }
     }
     return true;
 }
@@ -54,6 +73,11 @@ protected:
         })) << "not every monitor got its window";
         // Let the windows settle and take the pointer's first position.
         QThread::msleep(500);
+    }
+
+    bool showsBlack(const QRect& area) const
+    {
+        return imageDifference(x.grab(area), blackImage(area.size())).isEmpty();
     }
 
     // The run keeps going for a while: it ignored what came before.
@@ -181,6 +205,66 @@ TEST_F(SaverX11Test, daemonHackFillsTheDaemonsWindowAndEndsOnTermination)
     key(QStringLiteral("a"));
     EXPECT_TRUE(keepsRunning());
     saver.terminate();
+    expectNormalEnd();
+}
+
+const QRect kMonitorA(0, 0, 1280, 1024);
+const QRect kMonitorB(1280, 0, 1024, 768);
+
+// A desk of two monitors of different sizes side by side, A the primary.
+class TwoMonitorTest : public SaverX11Test {
+protected:
+    TwoMonitorTest()
+        : SaverX11Test({kMonitorA, kMonitorB})
+    {}
+};
+
+TEST_F(TwoMonitorTest, saverBlacksOutEveryMonitorAndShowsThePanelOnThePrimary)
+{
+    pointerTo(1600, 300);
+    ASSERT_FALSE(allTransparent(x.cursor())) << "the desktop shows no cursor to hide";
+    startFullScreen(QStringLiteral("/s"));
+    EXPECT_TRUE(eventually([&] { return showsBlack(kMonitorB); }));
+    EXPECT_FALSE(showsBlack(kMonitorA)) << "no panel on the primary";
+    // Below B no monitor shows anything: the desktop stays as it was.
+    EXPECT_EQ(x.grab(QRect(1280, 768, 1024, 256)).pixel(0, 0), qRgb(190, 190, 190));
+    EXPECT_TRUE(allTransparent(x.cursor())) << "the cursor shows on the second monitor";
+}
+
+TEST_F(TwoMonitorTest, aMoveOnTheSecondMonitorEndsTheSaverAsOnThePrimary)
+{
+    expectOnePixelIgnoredAndTwoEnd(QPoint(1600, 300));
+}
+
+TEST_F(TwoMonitorTest, windowEndsOnlyOnItsKeysWhicheverMonitorHasTheFocus)
+{
+    startFullScreen(QStringLiteral("/w"));
+    xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), QString::number(windowAt(kMonitorB))});
+    pointerTo(1600, 300);
+    expectWindowRunEndsOnEscOnly();
+}
+
+TEST_F(TwoMonitorTest, monitorsThatComeAndGoWhileTheSaverRunsGetAndLoseTheirWindows)
+{
+    pointerTo(100, 1000);
+    startFullScreen(QStringLiteral("/s"));
+    x.removeMonitor(QStringLiteral("B"));
+    EXPECT_TRUE(eventually([&] { return windowAt(kMonitorB) == 0; })) << "B's window stayed";
+    x.addMonitor(QStringLiteral("B"), kMonitorB);
+    EXPECT_TRUE(eventually([&] { return windowAt(kMonitorB) != 0 && showsBlack(kMonitorB); }))
+        << "B got no black window";
+
+    // Without A, Xvfb gives its output back to a monitor of the whole screen, which lies over B. The form
+    // goes to whichever monitor is the primary now, and stays above the black.
+    x.removeMonitor(QStringLiteral("A"));
+    EXPECT_TRUE(keepsRunning());
+    const QRect screen = kMonitorA | kMonitorB;
+    EXPECT_TRUE(eventually([&] {
+        const QImage seen = x.grab(screen);
+        return !seen.isNull() && seen.pixel(screen.right(), screen.bottom()) == qRgb(0, 0, 0) &&
+               !showsBlack(screen);
+    })) << "not all of the screen is black but the panel";
+    key(QStringLiteral("a"));
     expectNormalEnd();
 }
 
