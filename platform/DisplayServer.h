@@ -13,8 +13,9 @@ public:
     virtual ~DisplayServer() = default;
     // Empty when the program can show windows; otherwise one line that says why it cannot.
     virtual std::optional<QString> unavailableReason() = 0;
-    // Whether another program's window with this id exists now.
-    virtual bool windowExists(std::uint32_t window) = 0;
+    // Whether another program's window with this id exists now and can hold a window that shows: a pixmap
+    // or a window that only takes input cannot.
+    virtual bool isParentWindow(std::uint32_t window) = 0;
 };
 
 } // namespace platform

@@ -8,25 +8,29 @@ struct xcb_connection_t;
 
 namespace platform {
 
-// Asks the X server of $DISPLAY on a connection of its own, so it can answer before Qt starts (Qt aborts the
-// process when it cannot open the display). Platforms other than Qt's xcb report for themselves.
+// Asks the display server of the platform Qt will load before Qt starts, since Qt aborts the process when it
+// cannot open its display. The X server of $DISPLAY is asked on a connection of its own, a Wayland
+// compositor by its socket; other platforms report for themselves.
 //
-// The connection stays open while the program runs: an X server with no other client resets itself when
+// The X connection stays open while the program runs: an X server with no other client resets itself when
 // its last client leaves, and a connection made during that reset (Qt's, a moment later) is refused.
 class XcbDisplayServer final : public DisplayServer {
 public:
     std::optional<QString> unavailableReason() override;
-    bool windowExists(std::uint32_t window) override;
+    bool isParentWindow(std::uint32_t window) override;
 
 private:
     struct Disconnect {
         void operator()(xcb_connection_t* connection) const;
     };
 
+    std::optional<QString> x11UnavailableReason();
     // Null when the display cannot be opened.
     xcb_connection_t* connection();
 
     std::unique_ptr<xcb_connection_t, Disconnect> m_connection;
+    // Why the connection failed: one of xcb's XCB_CONN_ codes.
+    int m_error = 0;
 };
 
 } // namespace platform

@@ -1,6 +1,7 @@
 #include "CustomMMScreenSaver.h"
 
 #include "HostProcess.h"
+#include "MonitorCovers.h"
 #include "RegistryValue.h"
 #include "controls/FormParts.h"
 #include "platform/Application.h"
@@ -15,7 +16,6 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QScopeGuard>
-#include <QScreen>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
@@ -130,12 +130,10 @@ void TCustomMMScreenSaver::AfterLoad()
 
 void TCustomMMScreenSaver::setUpFullScreen()
 {
-    const QScreen* screen = QGuiApplication::primaryScreen();
     controls::fillBackground(*m_owner, m_color);
-    m_owner->setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    m_owner->setWindowFlags(kCoverWindowFlags);
     m_owner->setWindowTitle(QString());
-    m_owner->setGeometry(screen->geometry());
-    m_owner->setWindowState(Qt::WindowFullScreen);
+    (new MonitorCovers(*m_owner))->start();
 }
 
 void TCustomMMScreenSaver::setUpPreview()
@@ -210,8 +208,8 @@ bool TCustomMMScreenSaver::eventFilter(QObject* watched, QEvent* event)
     try {
         if (watched == m_owner && event->type() == QEvent::ShowToParent && IsPreview())
             FitToPreview();
-        // Each input arrives at the window first and is then passed on to a widget; judging it once, at
-        // the window, keeps the mouse positions in one frame.
+        // Each input arrives at the window first and is then passed on to a widget; it is judged once, at
+        // the window, whichever of the run's windows it reaches.
         else if (watched->isWindowType())
             return HandleAppMessage(*event);
     } catch (const std::exception& error) {
@@ -242,7 +240,8 @@ bool TCustomMMScreenSaver::endsRun(const QEvent& event)
     case QEvent::MouseButtonPress:
         return isEndingButton(static_cast<const QMouseEvent&>(event).button());
     case QEvent::MouseMove:
-        return mouseRuleEnds(static_cast<const QMouseEvent&>(event).position().toPoint());
+        // On the screen, not in the window: the pointer may pass from one monitor's window to another's.
+        return mouseRuleEnds(static_cast<const QMouseEvent&>(event).globalPosition().toPoint());
     default:
         return false;
     }

@@ -32,8 +32,9 @@ void ChangePassword()
     EndNow();
 }
 
-// Every mode from here on shows windows. A preview in a window that does not exist is bad input like a
-// handle that is no number: the run ends at once, before it takes the mutex or loads the settings.
+// Every mode from here on shows windows. A preview in a window that does not exist, or in something that
+// cannot hold a window, is bad input like a handle that is no number: the run ends at once, before it takes
+// the mutex or loads the settings.
 void RequireDisplay(const CommandLine& line)
 {
     platform::DisplayServer& display = service<platform::DisplayServer>();
@@ -42,7 +43,7 @@ void RequireDisplay(const CommandLine& line)
     // The daemon's window 0 stands for the root window.
     const bool ownWindow = line.daemonHack && line.parentWindow == 0;
     if (line.mode == SaverMode::Preview && !ownWindow &&
-        !display.windowExists(static_cast<std::uint32_t>(line.parentWindow)))
+        !display.isParentWindow(static_cast<std::uint32_t>(line.parentWindow)))
         EndNow();
 }
 

@@ -2,10 +2,10 @@
 zorel_install_dependencies() {
     local packages=(
         cmake ninja-build g++ pkg-config valgrind
-        qt6-base-dev libgl-dev libcurl4-openssl-dev libx11-dev libxcb1-dev
+        qt6-base-dev libgl-dev libcurl4-openssl-dev libx11-dev libxcb1-dev libxfixes-dev
         fonts-liberation fontconfig
         libgtest-dev googletest
-        xvfb xauth x11-utils x11-apps xdotool imagemagick
+        xvfb xauth x11-utils x11-apps x11-xserver-utils xdotool imagemagick
         python3 python3-pyftpdlib tinyproxy
         clang-format
         clang-16 libfuzzer-16-dev libclang-rt-16-dev

@@ -3,7 +3,8 @@
 # unaffected by whatever else the machine runs, where CPU time is not. The saver runs full screen in Xvfb at
 # 1920 x 1080 as in run.sh, both counters moving; only the measured interval is counted. Prints the
 # instructions per tick and the functions that cost most, and keeps callgrind's file for callgrind_annotate.
-# Usage: bench/display/profile.sh [build dir] [measure s] [callgrind file] [idle]
+# With ZOREL_MONITORS=2 the screen is two monitors, as for run.sh.
+# Usage: [ZOREL_MONITORS=2] bench/display/profile.sh [build dir] [measure s] [callgrind file] [idle]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 build=${1:-$root/build}

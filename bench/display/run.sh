@@ -3,8 +3,9 @@
 # medians printed side by side, with the ratio saver / floor of the CPU both cost.
 # Each round runs each program twice: once alone for the CPU figures, and once watched from outside by a
 # program that reads the screen, for what a viewer sees (reading the screen costs the X server time, so
-# the two are kept apart).
-# Usage: bench/display/run.sh [build dir] [rounds] [measure s]
+# the two are kept apart). With ZOREL_MONITORS=2 the screen is two monitors of 1920 x 1080: the saver puts a
+# black window on the second, and the floor program drifts over both.
+# Usage: [ZOREL_MONITORS=2] bench/display/run.sh [build dir] [rounds] [measure s]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 build=${1:-$root/build}

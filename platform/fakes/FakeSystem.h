@@ -93,7 +93,7 @@ public:
 class FakeDisplayServer final : public DisplayServer {
 public:
     std::optional<QString> unavailableReason() override { return reason; }
-    bool windowExists(std::uint32_t window) override { return windows.contains(window); }
+    bool isParentWindow(std::uint32_t window) override { return windows.contains(window); }
 
     std::optional<QString> reason;
     QSet<std::uint32_t> windows;

@@ -50,24 +50,20 @@ TEST_F(StartupProcessTest, endingDuringStartUpWritesNoSettings)
 
 TEST_F(StartupProcessTest, withoutADisplayOneLineSaysSoAndNothingIsWritten)
 {
-    QProcessEnvironment environment = saver.process().processEnvironment();
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    for (const QString& display : {QString(), QStringLiteral(":4711")}) {
-        SCOPED_TRACE(display.toStdString());
-        if (display.isEmpty())
-            environment.remove(QStringLiteral("DISPLAY"));
-        else
-            environment.insert(QStringLiteral("DISPLAY"), display);
-        saver.process().setProcessEnvironment(environment);
-        saver.process().setProcessChannelMode(QProcess::SeparateChannels);
-        saver.start({QStringLiteral("/s")});
-        ASSERT_TRUE(saver.waitForExit(15000));
-        EXPECT_FALSE(saver.crashed());
-        EXPECT_EQ(saver.exitCode(), 1);
-        const QString errors = QString::fromLocal8Bit(saver.process().readAllStandardError());
-        EXPECT_EQ(errors.count(QLatin1Char('\n')), 1) << errors.toStdString();
-        EXPECT_TRUE(errors.contains(QStringLiteral("display"))) << errors.toStdString();
-        EXPECT_FALSE(settingsWritten());
+    struct Case {
+        QString platform;
+        QString display; // empty: not set
+    };
+    // The test's runtime folder holds no Wayland compositor's socket.
+    const QList<Case> cases = {{QStringLiteral("xcb"), {}},
+                               {QStringLiteral("xcb"), QStringLiteral(":4711")},
+                               {QStringLiteral("wayland"), {}},
+                               {QStringLiteral("wayland;xcb"), QStringLiteral(":4711")}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE((c.platform + QLatin1Char(' ') + c.display).toStdString());
+        saver.setEnvironment(QStringLiteral("QT_QPA_PLATFORM"), c.platform);
+        saver.setEnvironment(QStringLiteral("DISPLAY"), c.display);
+        saver.expectNoDisplay({QStringLiteral("/s")}, QStringLiteral("display"));
     }
 }
 

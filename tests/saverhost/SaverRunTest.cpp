@@ -51,6 +51,15 @@ EventFactory move(QPoint at)
     return mouse(QEvent::MouseMove, Qt::NoButton, at);
 }
 
+// A move seen by a window that does not start at the screen's origin, such as the one on a second monitor.
+EventFactory moveIn(QPoint inWindow, QPoint onScreen)
+{
+    return [=] {
+        return std::make_unique<QMouseEvent>(QEvent::MouseMove, QPointF(inWindow), QPointF(onScreen),
+                                             Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    };
+}
+
 EventFactory wheel()
 {
     return [] {
@@ -137,6 +146,14 @@ TEST_F(SaverRunTest, inputRulesByMode)
         {SaverMode::Saver, "two pixels on y", {move({300, 200}), move({300, 198})}, true},
         {SaverMode::Saver, "(0, 0) is no reference", {move({0, 0}), move({50, 50}), move({51, 51})}, false},
         {SaverMode::Saver, "after (0, 0)", {move({0, 0}), move({50, 50}), move({52, 50})}, true},
+        {SaverMode::Saver,
+         "one pixel across to the next monitor",
+         {moveIn({1279, 500}, {1279, 500}), moveIn({0, 500}, {1280, 500})},
+         false},
+        {SaverMode::Saver,
+         "the same place in the next monitor's window",
+         {moveIn({100, 100}, {100, 100}), moveIn({100, 100}, {1380, 100})},
+         true},
         {SaverMode::Window, "Esc", {key(Qt::Key_Escape)}, true},
         {SaverMode::Window, "Alt+Esc", {key(Qt::Key_Escape, Qt::AltModifier)}, false},
         {SaverMode::Window, "Alt+X", {key(Qt::Key_X, Qt::AltModifier)}, true},

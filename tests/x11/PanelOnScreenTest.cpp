@@ -15,40 +15,9 @@
 
 #include <gtest/gtest.h>
 
-#include <xcb/xcb.h>
-
-#include <cstdlib>
 #include <memory>
 
 namespace {
-
-// The screen as another program reads it, through a connection of its own: it shows only what the saver
-// has sent to the server.
-class OutsideView final {
-public:
-    explicit OutsideView(const QString& display)
-        : m_connection(xcb_connect(display.toLatin1().constData(), nullptr))
-    {}
-    ~OutsideView() { xcb_disconnect(m_connection); }
-    OutsideView(const OutsideView&) = delete;
-    OutsideView& operator=(const OutsideView&) = delete;
-
-    QImage grab(const QRect& area) const
-    {
-        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data->root;
-        const auto cookie = xcb_get_image(m_connection, XCB_IMAGE_FORMAT_Z_PIXMAP, root, area.x(), area.y(),
-                                          area.width(), area.height(), ~0u);
-        std::unique_ptr<xcb_get_image_reply_t, decltype(&std::free)> reply(
-            xcb_get_image_reply(m_connection, cookie, nullptr), &std::free);
-        if (!reply || xcb_get_image_data_length(reply.get()) != area.width() * area.height() * 4)
-            return {};
-        return QImage(xcb_get_image_data(reply.get()), area.width(), area.height(), QImage::Format_RGB32)
-            .copy();
-    }
-
-private:
-    xcb_connection_t* m_connection;
-};
 
 class PanelOnScreenTest : public ::testing::Test {
 protected:
@@ -142,16 +111,15 @@ TEST_F(PanelOnScreenTest, panelThatShrinksOrJumpsLeavesNothingBehind)
 
 TEST_F(PanelOnScreenTest, eachDriftStepReachesTheScreenOnItsOwn)
 {
-    const OutsideView outside(session->display());
     for (int tick = 0; tick < 5; ++tick)
         form->driftStep();
     // The event loop does not run here, so nothing but the steps themselves can have sent them on.
     const QImage expected = expectedPixels();
     const QRect window(form->mapToGlobal(QPoint(0, 0)), form->size());
-    QImage seen = outside.grab(window);
+    QImage seen = session->grab(window);
     for (int wait = 0; wait < 50 && imageDifference(seen, expected) != QString(); ++wait) {
         QThread::msleep(10);
-        seen = outside.grab(window);
+        seen = session->grab(window);
     }
     EXPECT_EQ(imageDifference(seen, expected), QString());
 }

@@ -9,6 +9,11 @@
 // is killed.
 class X11ProgramTest : public ::testing::Test {
 protected:
+    explicit X11ProgramTest(const QList<QRect>& desk = {QRect(0, 0, 1024, 768)})
+        : monitors(desk)
+        , x(desk)
+    {}
+
     void SetUp() override { ASSERT_TRUE(x.ready()) << "Xvfb did not start"; }
 
     void TearDown() override
@@ -22,6 +27,8 @@ protected:
     QString xdotool(const QStringList& arguments) { return x.run(QStringLiteral("xdotool"), arguments); }
     void key(const QString& name) { xdotool({QStringLiteral("key"), name}); }
 
+    // The primary first.
+    const QList<QRect> monitors;
     X11Session x;
     TemporaryXdg xdg;
     SaverProcess saver{xdg, x.display()};
