@@ -14,8 +14,8 @@ constexpr int kCaptionGap = 2;
 
 } // namespace
 
-EtchedGroupBox::EtchedGroupBox(const QString& title, QWidget* parent)
-    : QGroupBox(title, parent)
+EtchedGroupBox::EtchedGroupBox(QWidget* parent)
+    : QGroupBox(parent)
 {}
 
 QRect EtchedGroupBox::captionRect() const

@@ -2,7 +2,6 @@
 
 #include <QGroupBox>
 #include <QRect>
-#include <QString>
 
 class QPaintEvent;
 
@@ -16,7 +15,7 @@ class EtchedGroupBox final : public QGroupBox {
     Q_DISABLE_COPY_MOVE(EtchedGroupBox)
 
 public:
-    explicit EtchedGroupBox(const QString& title, QWidget* parent = nullptr);
+    explicit EtchedGroupBox(QWidget* parent = nullptr);
 
     // Where the caption is drawn, in the group's coordinates.
     QRect captionRect() const;

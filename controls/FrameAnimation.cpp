@@ -4,13 +4,17 @@
 
 namespace controls {
 
-FrameAnimation::FrameAnimation(const QList<QPixmap>& frames, int frameMs, QWidget* parent)
+FrameAnimation::FrameAnimation(QWidget* parent)
     : QLabel(parent)
-    , m_frames(frames)
     , m_timer(new QTimer(this))
 {
-    m_timer->setInterval(frameMs);
     connect(m_timer, &QTimer::timeout, this, [this] { showFrame((m_current + 1) % m_frames.size()); });
+}
+
+void FrameAnimation::setFrames(const QList<QPixmap>& frames, int frameMs)
+{
+    m_frames = frames;
+    m_timer->setInterval(frameMs);
     if (!m_frames.isEmpty())
         showFrame(0);
 }

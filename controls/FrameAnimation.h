@@ -15,8 +15,10 @@ class FrameAnimation final : public QLabel {
     Q_DISABLE_COPY_MOVE(FrameAnimation)
 
 public:
-    FrameAnimation(const QList<QPixmap>& frames, int frameMs, QWidget* parent = nullptr);
+    explicit FrameAnimation(QWidget* parent = nullptr);
 
+    // Shows the first of the frames; each stays `frameMs` once the animation runs.
+    void setFrames(const QList<QPixmap>& frames, int frameMs);
     void start();
     int currentFrame() const { return m_current; }
 

@@ -23,6 +23,8 @@ namespace controls {
 class TQenHotLabel final : public QLabel {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(TQenHotLabel)
+    // For the forms that give a label its address.
+    Q_PROPERTY(QString WebLink READ WebLink WRITE SetWebLink)
 
 public:
     explicit TQenHotLabel(QWidget* parent = nullptr);

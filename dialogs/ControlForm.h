@@ -7,29 +7,24 @@
 #include <QPointer>
 
 #include <array>
+#include <memory>
 
-class QCheckBox;
-class QEvent;
-class QGroupBox;
 class QKeyEvent;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QRect;
 class QShowEvent;
-class QTabWidget;
-class QToolButton;
 
 namespace controls {
 class FocusGuard;
 class MaskedEdit;
-class TQenHotLabel;
 } // namespace controls
 
 namespace netupdate {
 class FtpUpload;
 struct FtpUploadRequest;
 } // namespace netupdate
+
+namespace Ui {
+class TControlForm;
+}
 
 namespace dialogs {
 
@@ -40,6 +35,9 @@ namespace dialogs {
 // fields whenever the dialog closes, whichever way. The FTP password never reaches the store. A fourth tab,
 // "Web Update", stays hidden until the hidden word is typed anywhere in the dialog; it writes the statistics
 // file from the edits and uploads it by FTP.
+//
+// The controls, their places, captions, fonts and tab order are the form ControlForm.ui; the class holds
+// what they do.
 class TControlForm final : public QDialog {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(TControlForm)
@@ -62,24 +60,14 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void buildButtons();
+    void connectButtons();
     // The About box, modal over the dialog; the focus goes back to OK.
     void showAbout();
     // Fetches and applies the statistics file of the address the dialog shows, with the progress and the
     // announcement modal over the dialog; the dialog shows what it brought. The focus goes back to OK.
     void runWebUpdate();
-    void buildWorldPage();
-    void buildZorelPage();
-    void buildMessagePage();
-    void buildWebUpdatePage();
-    void buildFtpGroup();
-    void buildOptions();
-    controls::MaskedEdit* settingEdit(QWidget* page, stats::SettingIndex index, const QRect& geometry);
-    controls::MaskedEdit* ftpEdit(const QString& objectName, const QString& caption, int top);
-    void ftpCaption(const QString& text, int editTop);
-    QToolButton* browserButton(QWidget* page, const QString& objectName, stats::SettingIndex index,
-                               const QRect& geometry);
-    QToolButton* defaultButton(QToolButton* button, stats::SettingIndex first, stats::SettingIndex last);
+    void setUpTabs();
+    // Finds each setting's edit by its name and gives it its mask.
     void bindSettingEdits();
     void guardEdits();
 
@@ -103,36 +91,7 @@ private:
     // The dialogs' message box under the application's title, the text shown as it is.
     void showMessage(const QString& text, bool error);
 
-    QTabWidget* PageControl1;
-    QWidget* TabSheet1;
-    QWidget* ZorelPage;
-    QWidget* TabSheet5;
-    QWidget* WebUpdateSheet;
-    QLabel* WorldMapImage;
-    QLabel* ScreeningImage;
-    QToolButton* WorldDefaultButton;
-    QToolButton* ZorelDefaultButton;
-    QToolButton* MessageDefaultButton;
-    QToolButton* WebUpdateDefaultButton;
-    QToolButton* BrowseSourceButton;
-    QToolButton* BrowseSiteButton;
-    QCheckBox* AllowMsgCheck;
-    QToolButton* ExportButton;
-    QGroupBox* ftpbox;
-    QToolButton* UploadButton;
-    controls::MaskedEdit* FtpHostEdit;
-    controls::MaskedEdit* FtpPortEdit;
-    controls::MaskedEdit* FtpUserIDEdit;
-    QLineEdit* FTPPasswordEdit;
-    controls::MaskedEdit* FTPDirEdit;
-    QCheckBox* AutoCheckBox;
-    QCheckBox* DisplayImageBox;
-    controls::TQenHotLabel* weblink;
-    QPushButton* WebUpdateButton;
-    QPushButton* AboutButton;
-    QPushButton* ApplyButton;
-    QPushButton* CancelButton;
-    QPushButton* OKButton;
+    std::unique_ptr<Ui::TControlForm> m_ui;
 
     // The edit of each setting, by SettingIndex: the only link between the edits and the store.
     std::array<controls::MaskedEdit*, stats::SettingCount> SettingEdits{};

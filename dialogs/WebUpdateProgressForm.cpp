@@ -6,10 +6,8 @@
 #include "netupdate/WebUpdate.h"
 #include "resources/Pictures.h"
 #include "stats/SettingsStore.h"
+#include "ui_WebUpdateProgressForm.h"
 
-#include <QIcon>
-#include <QLabel>
-#include <QPushButton>
 #include <QShowEvent>
 #include <QTimer>
 
@@ -32,23 +30,12 @@ QList<QPixmap> searchFrames()
 
 TWebUpdateProgressForm::TWebUpdateProgressForm(const netupdate::TransferLimits& limits, QWidget* parent)
     : QDialog(parent, controls::kToolDialogFlags)
+    , m_ui(std::make_unique<Ui::TWebUpdateProgressForm>())
     , m_limits(limits)
 {
-    setObjectName(QStringLiteral("WebUpdateProgressForm"));
-    controls::setUpDialog(*this, QStringLiteral("Web Update In Progress..."), {290, 87});
-
-    AbortButton = new QPushButton(QIcon(QPixmap(pictures::Abort)), QStringLiteral("Abort"), this);
-    AbortButton->setObjectName(QStringLiteral("BitBtn1"));
-    AbortButton->setGeometry(80, 53, 74, 25);
-    connect(AbortButton, &QPushButton::clicked, this, &TWebUpdateProgressForm::abort);
-
-    StatusLabel = new QLabel(this);
-    StatusLabel->setObjectName(QStringLiteral("Label1"));
-    StatusLabel->setTextFormat(Qt::PlainText);
-    StatusLabel->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    StatusLabel->setWordWrap(true);
-    StatusLabel->setGeometry(2, 10, 231, 34);
-    StatusLabel->setText(QStringLiteral("Connecting..."));
+    m_ui->setupUi(this);
+    controls::applyFontPixelSizes(*this);
+    connect(m_ui->AbortButton, &QPushButton::clicked, this, &TWebUpdateProgressForm::abort);
 
     DoOnceTimer = new QTimer(this);
     DoOnceTimer->setObjectName(QStringLiteral("DoOnceTimer"));
@@ -56,9 +43,7 @@ TWebUpdateProgressForm::TWebUpdateProgressForm(const netupdate::TransferLimits& 
     DoOnceTimer->setInterval(kStartDelayMs);
     connect(DoOnceTimer, &QTimer::timeout, this, &TWebUpdateProgressForm::startFetch);
 
-    SearchAnimation = new controls::FrameAnimation(searchFrames(), kFrameMs, this);
-    SearchAnimation->setObjectName(QStringLiteral("Animate1"));
-    SearchAnimation->setGeometry(241, 0, 48, 45);
+    m_ui->SearchAnimation->setFrames(searchFrames(), kFrameMs);
 
     m_fetch = new netupdate::BackgroundFetch(this);
     m_fetch->setObjectName(QStringLiteral("HttpCli1"));
@@ -78,7 +63,7 @@ void TWebUpdateProgressForm::showEvent(QShowEvent* event)
     if (m_started)
         return;
     m_started = true;
-    SearchAnimation->start();
+    m_ui->SearchAnimation->start();
     DoOnceTimer->start();
 }
 
@@ -110,7 +95,7 @@ void TWebUpdateProgressForm::abort()
 
 void TWebUpdateProgressForm::showConnected()
 {
-    StatusLabel->setText(QStringLiteral("Web site located.  Receiving update..."));
+    m_ui->StatusLabel->setText(QStringLiteral("Web site located.  Receiving update..."));
 }
 
 void TWebUpdateProgressForm::complete(const QByteArray& body)
@@ -121,7 +106,7 @@ void TWebUpdateProgressForm::complete(const QByteArray& body)
 
 void TWebUpdateProgressForm::showFailure(const QString& text)
 {
-    StatusLabel->setText(QStringLiteral("Try again later: ") + text);
+    m_ui->StatusLabel->setText(QStringLiteral("Try again later: ") + text);
 }
 
 } // namespace dialogs

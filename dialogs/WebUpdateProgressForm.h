@@ -5,16 +5,16 @@
 #include <QByteArray>
 #include <QDialog>
 
-class QLabel;
-class QPushButton;
+#include <memory>
+
 class QShowEvent;
 class QTimer;
 
-namespace controls {
-class FrameAnimation;
-}
 namespace netupdate {
 class BackgroundFetch;
+}
+namespace Ui {
+class TWebUpdateProgressForm;
 }
 
 namespace dialogs {
@@ -22,6 +22,7 @@ namespace dialogs {
 // The web update's progress: it fetches the current WebUpdateUrl on a thread of its own, says what happens,
 // and can be aborted. It closes with Accepted once the body has arrived; after a failure it shows why and
 // stays open until it is aborted or closed. Whatever way it closes, a transfer still running is aborted.
+// The form WebUpdateProgressForm.ui lays it out.
 class TWebUpdateProgressForm final : public QDialog {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(TWebUpdateProgressForm)
@@ -47,10 +48,8 @@ private:
     void complete(const QByteArray& body);
     void showFailure(const QString& text);
 
-    QPushButton* AbortButton;
-    QLabel* StatusLabel;
+    std::unique_ptr<Ui::TWebUpdateProgressForm> m_ui;
     QTimer* DoOnceTimer;
-    controls::FrameAnimation* SearchAnimation;
     netupdate::BackgroundFetch* m_fetch;
     netupdate::TransferLimits m_limits;
     QByteArray m_body;

@@ -6,7 +6,8 @@
 
 // Resource paths of the pictures embedded in the program (resources/pictures, listed in pictures.qrc).
 // They are file names for Qt: QPixmap(pictures::Banner). Linking zorel_resources is all it takes for the
-// pictures to be there; no Q_INIT_RESOURCE is needed.
+// pictures to be there; no Q_INIT_RESOURCE is needed. The dialogs' forms (dialogs/*.ui) name their pictures
+// by these paths.
 namespace pictures {
 
 // The saver's main form.

@@ -2,6 +2,7 @@
 #include "platform/Service.h"
 #include "platform/fakes/FakeWebBrowser.h"
 #include "tests/support/FindControl.h"
+#include "tests/support/FormChecks.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/support/WindowInput.h"
 
@@ -23,11 +24,17 @@ using dialogs::TAboutBox;
 
 namespace {
 
-// Where the credit lines stand once they have come in.
-constexpr int kDeveloperLineLeft = 8;
-constexpr int kDesignerLineLeft = 8;
-constexpr int kDeveloperLinkTop = 63;
-constexpr int kDesignerLinkTop = 128;
+const FormFile& aboutForm()
+{
+    static const FormFile form(QStringLiteral("dialogs/AboutBox.ui"));
+    return form;
+}
+
+// Where the form lays a control out; the credit lines stand there once they have come in.
+QRect laidOut(const char* objectName)
+{
+    return aboutForm().geometry(QString::fromLatin1(objectName));
+}
 
 class AboutBoxTest : public ::testing::Test {
 protected:
@@ -51,10 +58,10 @@ protected:
     // ticked while a key or a click was handled, so tests read the distance instead of assuming it.)
     int distanceFromHome() const
     {
-        const int distance = kDeveloperLineLeft - the<QLabel>("DeveloperLbl")->x();
-        EXPECT_EQ(the<QLabel>("DesignerLbl")->x() - kDesignerLineLeft, distance);
-        EXPECT_EQ(kDeveloperLinkTop - the<QLabel>("DeveloperWebLink")->y(), distance);
-        EXPECT_EQ(the<QLabel>("DesignerWebLink")->y() - kDesignerLinkTop, distance);
+        const int distance = laidOut("DeveloperLbl").x() - the<QLabel>("DeveloperLbl")->x();
+        EXPECT_EQ(the<QLabel>("DesignerLbl")->x() - laidOut("DesignerLbl").x(), distance);
+        EXPECT_EQ(laidOut("DeveloperWebLink").y() - the<QLabel>("DeveloperWebLink")->y(), distance);
+        EXPECT_EQ(the<QLabel>("DesignerWebLink")->y() - laidOut("DesignerWebLink").y(), distance);
         return distance;
     }
 
@@ -74,51 +81,24 @@ protected:
     TAboutBox box;
 };
 
-struct Place {
-    const char* name;
-    const char* parent;
-    QRect geometry;
-};
-
 TEST_F(AboutBoxTest, showsItsPartsAtTheirPlacesInTheDialogFontsWithTheCreditsHidden)
 {
     EXPECT_EQ(box.windowTitle(), QStringLiteral("About..."));
     EXPECT_EQ(box.windowType(), Qt::Tool);
-    EXPECT_EQ(box.minimumSize(), QSize(298, 218));
-    EXPECT_EQ(box.maximumSize(), QSize(298, 218));
+    EXPECT_EQ(box.minimumSize(), box.maximumSize());
 
-    const std::vector<Place> places = {
-        {"Panel1", "AboutBox", {8, 8, 281, 173}},
-        {"ProgramIcon", "Panel1", {8, 8, 160, 120}},
-        {"ProductName", "Panel1", {172, 13, 105, 40}},
-        {"DistributionNote", "Panel1", {189, 66, 71, 13}},
-        {"Label1", "Panel1", {6, 133, 269, 14}},
-        {"Label3", "Panel1", {6, 152, 269, 13}},
-        {"SpecialPanel", "Panel1", {0, 400, 281, 173}},
-        {"DeveloperLbl", "SpecialPanel", {8, 40, 265, 25}},
-        {"DeveloperWebLink", "SpecialPanel", {64, 63, 142, 13}},
-        {"DesignerLbl", "SpecialPanel", {8, 104, 265, 25}},
-        {"DesignerWebLink", "SpecialPanel", {70, 128, 130, 13}},
-        {"OKButton", "AboutBox", {110, 188, 75, 25}},
-    };
-    for (const Place& place : places) {
-        const auto* widget = the<QWidget>(place.name);
-        EXPECT_EQ(widget->geometry(), place.geometry) << place.name;
-        EXPECT_EQ(widget->parentWidget()->objectName(), QString::fromLatin1(place.parent)) << place.name;
-    }
+    expectLaidOutAsTheFormSays(box, aboutForm(), {QStringLiteral("Version")});
     // "Version 1.81" may be wider in this font than in the one it was laid out for; it stays centred there.
     const QRect version = the<QLabel>("Version")->geometry();
-    EXPECT_NEAR(version.center().x(), QRect(198, 52, 59, 13).center().x(), 1);
-    EXPECT_EQ(version.top(), 52);
-    EXPECT_EQ(version.height(), 13);
+    EXPECT_NEAR(version.center().x(), laidOut("Version").center().x(), 1);
+    EXPECT_EQ(version.top(), laidOut("Version").top());
+    EXPECT_EQ(version.height(), laidOut("Version").height());
 
+    expectLabelsShowTheirWholeText(box);
     for (const QLabel* text : box.findChildren<QLabel*>()) {
-        if (text->text().isEmpty())
-            continue;
-        const int room = text->wordWrap() ? text->heightForWidth(text->width()) : text->sizeHint().width();
-        EXPECT_LE(room, text->wordWrap() ? text->height() : text->width())
-            << text->objectName().toStdString() << " cuts its text";
-        EXPECT_EQ(text->textFormat(), Qt::PlainText) << text->objectName().toStdString();
+        if (!text->text().isEmpty()) {
+            EXPECT_EQ(text->textFormat(), Qt::PlainText) << text->objectName().toStdString();
+        }
     }
     EXPECT_EQ(the<QLabel>("ProductName")->text(), QStringLiteral("The ZOREL Film Project Screen Saver"));
     EXPECT_EQ(the<QLabel>("Version")->text(), QStringLiteral("Version 1.81"));
@@ -184,10 +164,12 @@ TEST(AboutBox, aCodeTypedInEitherCaseAfterAnythingBringsUpTheCreditsFarFromHome)
         typeThroughWindow(&fresh, QString::fromLatin1(c.typed));
 
         const auto* panel = control<QFrame>(fresh, QStringLiteral("SpecialPanel"));
-        EXPECT_EQ(panel->pos(), c.reveals ? QPoint(0, 0) : QPoint(0, 400)) << c.typed;
+        EXPECT_EQ(panel->pos(), c.reveals ? QPoint(0, 0) : laidOut("SpecialPanel").topLeft()) << c.typed;
         EXPECT_EQ(control<QTimer>(fresh, QStringLiteral("Timer1"))->isActive(), c.reveals) << c.typed;
         if (c.reveals) {
-            EXPECT_GT(kDeveloperLineLeft - control<QLabel>(fresh, QStringLiteral("DeveloperLbl"))->x(), 200)
+            EXPECT_GT(laidOut("DeveloperLbl").x() -
+                          control<QLabel>(fresh, QStringLiteral("DeveloperLbl"))->x(),
+                      200)
                 << c.typed;
         }
         EXPECT_EQ(focused.typed, QString::fromLatin1(c.typed)) << "every key goes on to the focused control";
@@ -227,7 +209,7 @@ TEST_F(AboutBoxTest, aClickOnThePanelPutsItAwayAndLeavesTheSlideAndTheTypedLette
 {
     typeThroughWindow(&box, QStringLiteral("kvobl"));
     clickThroughWindow(credits(), QPoint(3, 3));
-    EXPECT_EQ(credits()->pos(), QPoint(0, 400));
+    EXPECT_EQ(credits()->pos(), laidOut("SpecialPanel").topLeft());
     EXPECT_TRUE(slideTimer()->isActive()) << "the slide goes on out of sight";
 
     typeThroughWindow(&box, QStringLiteral("an"));

@@ -13,6 +13,7 @@
 #include "tests/netupdate/FtpTestSupport.h"
 #include "tests/netupdate/TestServers.h"
 #include "tests/support/FindControl.h"
+#include "tests/support/FormChecks.h"
 #include "tests/support/MessageBoxAnswerer.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/support/WindowInput.h"
@@ -121,16 +122,10 @@ protected:
     std::unique_ptr<TControlForm> form;
 };
 
-struct Placement {
-    const char* objectName;
-    QRect geometry;
-};
-
 TEST_F(ControlFormTest, freshDialogShowsTheFilmPageWithTheWebUpdateTabHiddenAndTheFtpGroupDisabled)
 {
     open();
     EXPECT_EQ(form->windowTitle(), QStringLiteral("ZOREL Film Stats - Control Panel"));
-    EXPECT_EQ(form->size(), QSize(396, 376));
     EXPECT_EQ(form->minimumSize(), form->maximumSize());
     EXPECT_EQ(form->parent(), nullptr);
     EXPECT_EQ(application.taskbarVisibility, QList<bool>{false});
@@ -152,25 +147,8 @@ TEST_F(ControlFormTest, freshDialogShowsTheFilmPageWithTheWebUpdateTabHiddenAndT
     EXPECT_TRUE(password->text().isEmpty());
 
     // Pixels, at any screen resolution.
-    const std::vector<Placement> placements = {
-        {"PageControl1", {8, 7, 377, 313}},      {"AutoCheckBox", {9, 324, 107, 17}},
-        {"DisplayImageBox", {128, 324, 95, 17}}, {"weblink", {248, 325, 115, 13}},
-        {"Button2", {10, 344, 70, 25}},          {"Button1", {86, 344, 70, 25}},
-        {"ApplyButton", {161, 344, 70, 25}},     {"CancelButton", {237, 344, 70, 25}},
-        {"OKButton", {312, 344, 70, 25}},        {"WorldPresentPeople", {15, 35, 121, 24}},
-        {"RateDecay", {16, 90, 121, 22}},        {"BitBtn1", {312, 16, 49, 113}},
-        {"Image1", {64, 149, 245, 124}},         {"ZorelGrowthEdit", {15, 67, 121, 24}},
-        {"BitBtn4", {312, 16, 49, 94}},          {"Image3", {52, 120, 200, 161}},
-        {"ScreenSaverMsg", {16, 40, 337, 22}},   {"AllowMsgCheck", {82, 71, 207, 17}},
-        {"BitBtn3", {120, 204, 145, 44}},        {"WebUpdateSrcEdit", {18, 17, 313, 22}},
-        {"SpeedButton2", {330, 16, 25, 25}},     {"UpdateMsg", {15, 63, 337, 22}},
-        {"UpdateWeb", {18, 110, 313, 22}},       {"SpeedButton1", {330, 111, 25, 25}},
-        {"BitBtn6", {9, 151, 114, 44}},          {"BitBtn2", {9, 214, 114, 56}},
-        {"ftpbox", {132, 138, 225, 141}},        {"BitBtn5", {16, 16, 33, 25}},
-        {"FTPPasswordEdit", {88, 88, 121, 22}},  {"FTPDirEdit", {88, 112, 121, 22}},
-    };
-    for (const Placement& p : placements)
-        EXPECT_EQ(the(QString::fromLatin1(p.objectName))->geometry(), p.geometry) << p.objectName;
+    expectLaidOutAsTheFormSays(*form, FormFile(QStringLiteral("dialogs/ControlForm.ui")));
+    expectLabelsShowTheirWholeText(*form);
 
     EXPECT_EQ(form->font().family(), QStringLiteral("Liberation Sans"));
     EXPECT_EQ(form->font().pixelSize(), 11);
@@ -401,9 +379,20 @@ TEST_F(ControlFormTest, clickThatTakesNoFocusLeavesAnInvalidRateUnaskedAndActs)
     EXPECT_TRUE(focusIsBackIn(rate));
 }
 
-TEST_F(ControlFormTest, controlsInsideAGroupStayClearOfItsCaptionAndFrame)
+TEST_F(ControlFormTest, everyControlStandsInsideItsParentAndClearOfGroupCaptions)
 {
     open();
+    const auto expectInside = [](const QWidget& parent, const QRect& area) {
+        for (QWidget* control : parent.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            SCOPED_TRACE(control->objectName().toStdString());
+            EXPECT_TRUE(area.contains(control->geometry()));
+        }
+    };
+    expectInside(*form, form->rect());
+    // A page is as large as the tab widget's area for pages, shown or not.
+    for (int i = 0; i < tabs()->count(); ++i)
+        expectInside(*tabs()->widget(i), tabs()->widget(i)->parentWidget()->rect());
+
     const QList<QGroupBox*> groups = form->findChildren<QGroupBox*>();
     EXPECT_EQ(groups.size(), 5);
     for (QGroupBox* box : groups) {

@@ -3,12 +3,16 @@
 #include "controls/MaskedEdit.h"
 #include "controls/QenHotLabel.h"
 #include "dialogs/ControlForm.h"
+#include "dialogs/UpdateMsgForm.h"
+#include "dialogs/WebUpdateProgressForm.h"
+#include "netupdate/WebUpdate.h"
 #include "platform/Service.h"
 #include "platform/fakes/FakeInternet.h"
 #include "platform/fakes/FakeSystem.h"
 #include "stats/SettingsStore.h"
 #include "tests/netupdate/TestServers.h"
 #include "tests/support/FindControl.h"
+#include "tests/support/FormChecks.h"
 #include "tests/support/MessageBoxAnswerer.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/support/WindowInput.h"
@@ -43,7 +47,18 @@ const QString kConnecting = QStringLiteral("Connecting...");
 const QString kLocated = QStringLiteral("Web site located.  Receiving update...");
 const QString kTryAgain = QStringLiteral("Try again later: ");
 const QString kUpdated = QStringLiteral("Your configuration has been updated successfully!");
-const QRect kStatusLine(2, 10, 231, 34);
+
+const FormFile& progressForm()
+{
+    static const FormFile form(QStringLiteral("dialogs/WebUpdateProgressForm.ui"));
+    return form;
+}
+
+const FormFile& announcementForm()
+{
+    static const FormFile form(QStringLiteral("dialogs/UpdateMsgForm.ui"));
+    return form;
+}
 
 SettingsStore& store()
 {
@@ -237,7 +252,7 @@ TEST_F(InteractiveWebUpdateTest, successShowsTheProgressThenAnnouncesTheNewDefau
     EXPECT_EQ(shown.message, QStringLiteral("See the film at the festival"));
     EXPECT_EQ(shown.link, QStringLiteral("http://www.example.org/festival?a=1&b=2"));
     EXPECT_EQ(shown.webLink, shown.link);
-    EXPECT_EQ(shown.size, QSize(370, 209));
+    EXPECT_EQ(shown.size, announcementForm().geometry(QStringLiteral("UpdateMsgForm")).size());
     EXPECT_EQ(shown.focused, QStringLiteral("Button1"));
     EXPECT_EQ(store().settingDefault(stats::WorldPresentPeople), QStringLiteral("6,100,000,000"));
     EXPECT_EQ(store().settingValue(stats::WorldPresentPeople), QStringLiteral("6,100,000,000"));
@@ -287,8 +302,20 @@ TEST_F(InteractiveWebUpdateTest, downloadedMessageIsPlainTextClippedToItsBox)
     EXPECT_EQ(person.announcements[0].message, QString::fromLatin1(message));
     EXPECT_EQ(person.announcements[0].link, QStringLiteral("<i>www.example.org</i>"));
     EXPECT_TRUE(person.announcements[0].plainText);
-    EXPECT_EQ(person.announcements[0].messageBox, QRect(13, 42, 345, 81));
-    EXPECT_EQ(person.announcements[0].size, QSize(370, 209));
+    EXPECT_EQ(person.announcements[0].messageBox,
+              announcementForm().geometry(QStringLiteral("UpdateMsgLbl")));
+    EXPECT_EQ(person.announcements[0].size,
+              announcementForm().geometry(QStringLiteral("UpdateMsgForm")).size());
+}
+
+TEST(WebUpdateDialogs, standAsTheirFormsLayThemOutWithTheirWholeTexts)
+{
+    const dialogs::TWebUpdateProgressForm progress(netupdate::InteractiveLimits);
+    expectLaidOutAsTheFormSays(progress, progressForm());
+    expectLabelsShowTheirWholeText(progress);
+    const dialogs::TUpdateMsgForm announcement;
+    expectLaidOutAsTheFormSays(announcement, announcementForm());
+    expectLabelsShowTheirWholeText(announcement);
 }
 
 struct Failure {
@@ -335,8 +362,9 @@ TEST_F(InteractiveWebUpdateTest, failureStaysOnScreenWithItsReasonUntilThePerson
         EXPECT_TRUE(person.closedProgress);
         ASSERT_FALSE(person.progressTexts.isEmpty());
         EXPECT_EQ(person.progressTexts.last(), kTryAgain + failure.reason);
-        EXPECT_EQ(person.progressSizeAtClose, QSize(290, 87));
-        EXPECT_EQ(person.statusLineAtClose, kStatusLine);
+        EXPECT_EQ(person.progressSizeAtClose,
+                  progressForm().geometry(QStringLiteral("WebUpdateProgressForm")).size());
+        EXPECT_EQ(person.statusLineAtClose, progressForm().geometry(QStringLiteral("Label1")));
         EXPECT_TRUE(person.announcements.isEmpty());
         expectNothingChanged();
     }

@@ -1,10 +1,13 @@
 #include "resources/Pictures.h"
+#include "tests/support/TestEnvironment.h"
 
 #include <QColor>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
+#include <QRegularExpression>
 #include <QStringList>
 
 #include <gtest/gtest.h>
@@ -130,6 +133,27 @@ TEST(EmbeddedPictures, areExactlyTheListedOnes)
     }
     listed.sort();
     EXPECT_EQ(QDir(QStringLiteral(":/pictures")).entryList(QDir::Files, QDir::Name), listed);
+}
+
+// A form names a picture by its path, which nothing checks when the program is built.
+TEST(EmbeddedPictures, includeEveryOneTheDialogsFormsName)
+{
+    QStringList listed;
+    for (const Picture& picture : everyPicture) {
+        listed << QString(picture.path);
+    }
+    const QFileInfoList forms =
+        QDir(sourceDir() + QStringLiteral("/dialogs")).entryInfoList({QStringLiteral("*.ui")}, QDir::Files);
+    ASSERT_FALSE(forms.isEmpty());
+    const QRegularExpression named(QStringLiteral(":/pictures/[^<\"]+"));
+    for (const QFileInfo& form : forms) {
+        QFile file(form.filePath());
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << form.fileName().toStdString();
+        for (const QRegularExpressionMatch& match : named.globalMatch(QString::fromUtf8(file.readAll()))) {
+            EXPECT_TRUE(listed.contains(match.captured()))
+                << form.fileName().toStdString() << " names " << match.captured().toStdString();
+        }
+    }
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "stats/SettingsStore.h"
 #include "tests/netupdate/FtpTestSupport.h"
 #include "tests/netupdate/TestServers.h"
+#include "tests/support/FormFile.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -146,7 +147,10 @@ TEST_F(ControlPanelX11Test, escapeClosesAndEveryValueIsWrittenWithItsBuiltInDefa
     waitForDialog();
     const QStringList dialogs = windowsTitled(kDialogTitle);
     ASSERT_EQ(dialogs.size(), 1);
-    EXPECT_EQ(windowGeometry(dialogs[0]), QRect(QPoint((1024 - 396) / 2, (768 - 376) / 2), QSize(396, 376)))
+    const QSize size =
+        FormFile(QStringLiteral("dialogs/ControlForm.ui")).geometry(QStringLiteral("ControlForm")).size();
+    EXPECT_EQ(windowGeometry(dialogs[0]),
+              QRect(QPoint((1024 - size.width()) / 2, (768 - size.height()) / 2), size))
         << "in the middle of the screen";
     key(QStringLiteral("Escape"));
     expectNormalEnd();
