@@ -2,10 +2,8 @@
 
 #include "controls/FormParts.h"
 #include "controls/FrameAnimation.h"
-#include "netupdate/BackgroundFetch.h"
-#include "netupdate/WebUpdate.h"
+#include "netupdate/WebFetch.h"
 #include "resources/Pictures.h"
-#include "stats/SettingsStore.h"
 
 #include <QIcon>
 #include <QLabel>
@@ -30,9 +28,9 @@ QList<QPixmap> searchFrames()
 
 } // namespace
 
-TWebUpdateProgressForm::TWebUpdateProgressForm(const netupdate::TransferLimits& limits, QWidget* parent)
+TWebUpdateProgressForm::TWebUpdateProgressForm(netupdate::WebFetch& fetch, QWidget* parent)
     : QDialog(parent, controls::kToolDialogFlags)
-    , m_limits(limits)
+    , m_fetch(fetch)
 {
     setObjectName(QStringLiteral("WebUpdateProgressForm"));
     controls::setUpDialog(*this, QStringLiteral("Web Update In Progress..."), {290, 87});
@@ -54,23 +52,19 @@ TWebUpdateProgressForm::TWebUpdateProgressForm(const netupdate::TransferLimits& 
     DoOnceTimer->setObjectName(QStringLiteral("DoOnceTimer"));
     DoOnceTimer->setSingleShot(true);
     DoOnceTimer->setInterval(kStartDelayMs);
-    connect(DoOnceTimer, &QTimer::timeout, this, &TWebUpdateProgressForm::startFetch);
+    connect(DoOnceTimer, &QTimer::timeout, &m_fetch, &netupdate::WebFetch::start);
 
     SearchAnimation = new controls::FrameAnimation(searchFrames(), kFrameMs, this);
     SearchAnimation->setObjectName(QStringLiteral("Animate1"));
     SearchAnimation->setGeometry(241, 0, 48, 45);
 
-    m_fetch = new netupdate::BackgroundFetch(this);
-    m_fetch->setObjectName(QStringLiteral("HttpCli1"));
-    connect(m_fetch, &netupdate::BackgroundFetch::connected, this, &TWebUpdateProgressForm::showConnected);
-    connect(m_fetch, &netupdate::BackgroundFetch::succeeded, this, &TWebUpdateProgressForm::complete);
-    connect(m_fetch, &netupdate::BackgroundFetch::failed, this, &TWebUpdateProgressForm::showFailure);
+    connect(&m_fetch, &netupdate::WebFetch::connecting, this, &TWebUpdateProgressForm::showConnecting);
+    connect(&m_fetch, &netupdate::WebFetch::connected, this, &TWebUpdateProgressForm::showConnected);
+    connect(&m_fetch, &netupdate::WebFetch::failed, this, &TWebUpdateProgressForm::showFailure);
+    connect(&m_fetch, &netupdate::WebFetch::done, this, &QDialog::accept);
 
     controls::centreOnScreen(*this);
 }
-
-// The fetch, a child, aborts its transfer and waits for its thread as it goes.
-TWebUpdateProgressForm::~TWebUpdateProgressForm() = default;
 
 void TWebUpdateProgressForm::showEvent(QShowEvent* event)
 {
@@ -82,25 +76,11 @@ void TWebUpdateProgressForm::showEvent(QShowEvent* event)
     DoOnceTimer->start();
 }
 
+// The fetch tells nothing more once aborted.
 void TWebUpdateProgressForm::done(int result)
 {
-    m_fetch->Abort();
-    // A report that arrives after the dialog has closed changes nothing.
-    m_fetch->disconnect(this);
+    m_fetch.abort();
     QDialog::done(result);
-}
-
-// The address and the proxy are read at this moment, so what was applied just before counts.
-void TWebUpdateProgressForm::startFetch()
-{
-    try {
-        netupdate::PrepareWebFetch(
-            m_fetch->client(), stats::SettingsStore::instance().settingValue(stats::WebUpdateUrl), m_limits);
-    } catch (const std::exception& error) {
-        showFailure(QString::fromUtf8(error.what()));
-        return;
-    }
-    m_fetch->start();
 }
 
 void TWebUpdateProgressForm::abort()
@@ -108,15 +88,14 @@ void TWebUpdateProgressForm::abort()
     done(AbortResult);
 }
 
+void TWebUpdateProgressForm::showConnecting()
+{
+    StatusLabel->setText(QStringLiteral("Connecting..."));
+}
+
 void TWebUpdateProgressForm::showConnected()
 {
     StatusLabel->setText(QStringLiteral("Web site located.  Receiving update..."));
-}
-
-void TWebUpdateProgressForm::complete(const QByteArray& body)
-{
-    m_body = body;
-    accept();
 }
 
 void TWebUpdateProgressForm::showFailure(const QString& text)

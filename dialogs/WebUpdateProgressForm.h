@@ -1,8 +1,5 @@
 #pragma once
 
-#include "netupdate/HttpClient.h"
-
-#include <QByteArray>
 #include <QDialog>
 
 class QLabel;
@@ -14,14 +11,14 @@ namespace controls {
 class FrameAnimation;
 }
 namespace netupdate {
-class BackgroundFetch;
+class WebFetch;
 }
 
 namespace dialogs {
 
-// The web update's progress: it fetches the current WebUpdateUrl on a thread of its own, says what happens,
-// and can be aborted. It closes with Accepted once the body has arrived; after a failure it shows why and
-// stays open until it is aborted or closed. Whatever way it closes, a transfer still running is aborted.
+// The web update's progress: it starts the fetch shortly after it is shown, says what the fetch tells it,
+// and can be aborted. It closes with Accepted once the fetch is done; after a failure it shows why and
+// stays open until it is aborted or closed. Whatever way it closes, it aborts the fetch.
 class TWebUpdateProgressForm final : public QDialog {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(TWebUpdateProgressForm)
@@ -29,11 +26,7 @@ class TWebUpdateProgressForm final : public QDialog {
 public:
     static constexpr int AbortResult = 3;
 
-    explicit TWebUpdateProgressForm(const netupdate::TransferLimits& limits, QWidget* parent = nullptr);
-    ~TWebUpdateProgressForm() override;
-
-    // The fetched body once the dialog has closed with Accepted.
-    const QByteArray& body() const { return m_body; }
+    explicit TWebUpdateProgressForm(netupdate::WebFetch& fetch, QWidget* parent = nullptr);
 
     void done(int result) override;
 
@@ -41,19 +34,16 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void startFetch();
     void abort();
+    void showConnecting();
     void showConnected();
-    void complete(const QByteArray& body);
     void showFailure(const QString& text);
 
     QPushButton* AbortButton;
     QLabel* StatusLabel;
     QTimer* DoOnceTimer;
     controls::FrameAnimation* SearchAnimation;
-    netupdate::BackgroundFetch* m_fetch;
-    netupdate::TransferLimits m_limits;
-    QByteArray m_body;
+    netupdate::WebFetch& m_fetch;
     bool m_started = false;
 };
 
