@@ -6,17 +6,14 @@
 
 namespace dialogs {
 
-InteractiveWebUpdateFront::InteractiveWebUpdateFront(QWidget* parent, const netupdate::TransferLimits& limits)
+InteractiveWebUpdateFront::InteractiveWebUpdateFront(QWidget* parent)
     : m_parent(parent)
-    , m_limits(limits)
 {}
 
-std::optional<QByteArray> InteractiveWebUpdateFront::FetchWithProgress()
+void InteractiveWebUpdateFront::ShowProgress(netupdate::WebFetch& fetch)
 {
-    TWebUpdateProgressForm progress(m_limits, m_parent);
-    if (progress.exec() != QDialog::Accepted)
-        return std::nullopt;
-    return progress.body();
+    TWebUpdateProgressForm progress(fetch, m_parent);
+    progress.exec();
 }
 
 void InteractiveWebUpdateFront::ShowAnnouncement()
@@ -30,9 +27,8 @@ void InteractiveWebUpdateFront::ShowAnnouncement()
 
 bool runInteractiveWebUpdate(QWidget* parent)
 {
-    InteractiveWebUpdateFront front(parent, netupdate::InteractiveLimits);
+    InteractiveWebUpdateFront front(parent);
     netupdate::WebUpdateOptions options;
-    options.Limits = netupdate::InteractiveLimits;
     options.Front = &front;
     return netupdate::WebUpdate(false, options);
 }

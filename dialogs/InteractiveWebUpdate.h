@@ -10,14 +10,13 @@ namespace dialogs {
 // the parent.
 class InteractiveWebUpdateFront final : public netupdate::WebUpdateFront {
 public:
-    InteractiveWebUpdateFront(QWidget* parent, const netupdate::TransferLimits& limits);
+    explicit InteractiveWebUpdateFront(QWidget* parent);
 
-    std::optional<QByteArray> FetchWithProgress() override;
+    void ShowProgress(netupdate::WebFetch& fetch) override;
     void ShowAnnouncement() override;
 
 private:
     QWidget* m_parent;
-    netupdate::TransferLimits m_limits;
 };
 
 // The settings dialog's "Web Update": fetches the statistics file that WebUpdateUrl names with the progress

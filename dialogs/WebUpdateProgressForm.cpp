@@ -2,10 +2,8 @@
 
 #include "controls/FormParts.h"
 #include "controls/FrameAnimation.h"
-#include "netupdate/BackgroundFetch.h"
-#include "netupdate/WebUpdate.h"
+#include "netupdate/WebFetch.h"
 #include "resources/Pictures.h"
-#include "stats/SettingsStore.h"
 #include "ui_WebUpdateProgressForm.h"
 
 #include <QShowEvent>
@@ -28,10 +26,10 @@ QList<QPixmap> searchFrames()
 
 } // namespace
 
-TWebUpdateProgressForm::TWebUpdateProgressForm(const netupdate::TransferLimits& limits, QWidget* parent)
+TWebUpdateProgressForm::TWebUpdateProgressForm(netupdate::WebFetch& fetch, QWidget* parent)
     : QDialog(parent, controls::kToolDialogFlags)
     , m_ui(std::make_unique<Ui::TWebUpdateProgressForm>())
-    , m_limits(limits)
+    , m_fetch(fetch)
 {
     m_ui->setupUi(this);
     controls::applyFontPixelSizes(*this);
@@ -41,20 +39,18 @@ TWebUpdateProgressForm::TWebUpdateProgressForm(const netupdate::TransferLimits& 
     DoOnceTimer->setObjectName(QStringLiteral("DoOnceTimer"));
     DoOnceTimer->setSingleShot(true);
     DoOnceTimer->setInterval(kStartDelayMs);
-    connect(DoOnceTimer, &QTimer::timeout, this, &TWebUpdateProgressForm::startFetch);
+    connect(DoOnceTimer, &QTimer::timeout, &m_fetch, &netupdate::WebFetch::start);
 
     m_ui->SearchAnimation->setFrames(searchFrames(), kFrameMs);
 
-    m_fetch = new netupdate::BackgroundFetch(this);
-    m_fetch->setObjectName(QStringLiteral("HttpCli1"));
-    connect(m_fetch, &netupdate::BackgroundFetch::connected, this, &TWebUpdateProgressForm::showConnected);
-    connect(m_fetch, &netupdate::BackgroundFetch::succeeded, this, &TWebUpdateProgressForm::complete);
-    connect(m_fetch, &netupdate::BackgroundFetch::failed, this, &TWebUpdateProgressForm::showFailure);
+    connect(&m_fetch, &netupdate::WebFetch::connecting, this, &TWebUpdateProgressForm::showConnecting);
+    connect(&m_fetch, &netupdate::WebFetch::connected, this, &TWebUpdateProgressForm::showConnected);
+    connect(&m_fetch, &netupdate::WebFetch::failed, this, &TWebUpdateProgressForm::showFailure);
+    connect(&m_fetch, &netupdate::WebFetch::done, this, &QDialog::accept);
 
     controls::centreOnScreen(*this);
 }
 
-// The fetch, a child, aborts its transfer and waits for its thread as it goes.
 TWebUpdateProgressForm::~TWebUpdateProgressForm() = default;
 
 void TWebUpdateProgressForm::showEvent(QShowEvent* event)
@@ -67,25 +63,11 @@ void TWebUpdateProgressForm::showEvent(QShowEvent* event)
     DoOnceTimer->start();
 }
 
+// The fetch tells nothing more once aborted.
 void TWebUpdateProgressForm::done(int result)
 {
-    m_fetch->Abort();
-    // A report that arrives after the dialog has closed changes nothing.
-    m_fetch->disconnect(this);
+    m_fetch.abort();
     QDialog::done(result);
-}
-
-// The address and the proxy are read at this moment, so what was applied just before counts.
-void TWebUpdateProgressForm::startFetch()
-{
-    try {
-        netupdate::PrepareWebFetch(
-            m_fetch->client(), stats::SettingsStore::instance().settingValue(stats::WebUpdateUrl), m_limits);
-    } catch (const std::exception& error) {
-        showFailure(QString::fromUtf8(error.what()));
-        return;
-    }
-    m_fetch->start();
 }
 
 void TWebUpdateProgressForm::abort()
@@ -93,15 +75,14 @@ void TWebUpdateProgressForm::abort()
     done(AbortResult);
 }
 
+void TWebUpdateProgressForm::showConnecting()
+{
+    m_ui->StatusLabel->setText(QStringLiteral("Connecting..."));
+}
+
 void TWebUpdateProgressForm::showConnected()
 {
     m_ui->StatusLabel->setText(QStringLiteral("Web site located.  Receiving update..."));
-}
-
-void TWebUpdateProgressForm::complete(const QByteArray& body)
-{
-    m_body = body;
-    accept();
 }
 
 void TWebUpdateProgressForm::showFailure(const QString& text)

@@ -1,8 +1,5 @@
 #pragma once
 
-#include "netupdate/HttpClient.h"
-
-#include <QByteArray>
 #include <QDialog>
 
 #include <memory>
@@ -11,7 +8,7 @@ class QShowEvent;
 class QTimer;
 
 namespace netupdate {
-class BackgroundFetch;
+class WebFetch;
 }
 namespace Ui {
 class TWebUpdateProgressForm;
@@ -19,9 +16,9 @@ class TWebUpdateProgressForm;
 
 namespace dialogs {
 
-// The web update's progress: it fetches the current WebUpdateUrl on a thread of its own, says what happens,
-// and can be aborted. It closes with Accepted once the body has arrived; after a failure it shows why and
-// stays open until it is aborted or closed. Whatever way it closes, a transfer still running is aborted.
+// The web update's progress: it starts the fetch shortly after it is shown, says what the fetch tells it,
+// and can be aborted. It closes with Accepted once the fetch is done; after a failure it shows why and
+// stays open until it is aborted or closed. Whatever way it closes, it aborts the fetch.
 // The form WebUpdateProgressForm.ui lays it out.
 class TWebUpdateProgressForm final : public QDialog {
     Q_OBJECT
@@ -30,11 +27,8 @@ class TWebUpdateProgressForm final : public QDialog {
 public:
     static constexpr int AbortResult = 3;
 
-    explicit TWebUpdateProgressForm(const netupdate::TransferLimits& limits, QWidget* parent = nullptr);
+    explicit TWebUpdateProgressForm(netupdate::WebFetch& fetch, QWidget* parent = nullptr);
     ~TWebUpdateProgressForm() override;
-
-    // The fetched body once the dialog has closed with Accepted.
-    const QByteArray& body() const { return m_body; }
 
     void done(int result) override;
 
@@ -42,17 +36,14 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void startFetch();
     void abort();
+    void showConnecting();
     void showConnected();
-    void complete(const QByteArray& body);
     void showFailure(const QString& text);
 
     std::unique_ptr<Ui::TWebUpdateProgressForm> m_ui;
     QTimer* DoOnceTimer;
-    netupdate::BackgroundFetch* m_fetch;
-    netupdate::TransferLimits m_limits;
-    QByteArray m_body;
+    netupdate::WebFetch& m_fetch;
     bool m_started = false;
 };
 

@@ -8,21 +8,16 @@ FtpUpload::FtpUpload(FtpUploadRequest request, QObject* parent, const FtpLimits&
     : QObject(parent)
     , m_request(std::move(request))
     , m_session(limits)
-{}
-
-FtpUpload::~FtpUpload()
 {
-    abort();
-    if (m_thread.joinable())
-        m_thread.join();
+    connect(&m_worker, &BackgroundWorker::finished, this, &FtpUpload::markFinished);
 }
 
 void FtpUpload::start()
 {
-    if (m_running || m_thread.joinable())
+    if (m_stage != Stage::NotStarted)
         return;
-    m_running = true;
-    m_thread = std::thread(&FtpUpload::run, this);
+    m_stage = Stage::Running;
+    m_worker.start([this](std::stop_token stop) { run(stop); });
 }
 
 void FtpUpload::closeSession()
@@ -36,19 +31,18 @@ void FtpUpload::closeSession()
 
 void FtpUpload::abort()
 {
-    m_session.Abort();
-    closeSession();
+    m_worker.abort();
 }
 
-void FtpUpload::run()
+void FtpUpload::run(std::stop_token stop)
 {
-    reportFailureOf([this] {
+    const std::stop_callback abortOnStop(stop, [this] { m_session.Abort(); });
+    reportFailureOf([this, &stop] {
         m_session.Upload(m_request);
-        notify(&FtpUpload::uploaded);
-        waitForRelease();
+        m_worker.report([this] { emit uploaded(); });
+        waitForRelease(stop);
     });
     reportFailureOf([this] { m_session.Close(); });
-    QMetaObject::invokeMethod(this, &FtpUpload::markFinished, Qt::QueuedConnection);
 }
 
 void FtpUpload::reportFailureOf(const std::function<void()>& step)
@@ -56,32 +50,20 @@ void FtpUpload::reportFailureOf(const std::function<void()>& step)
     try {
         step();
     } catch (const std::exception& error) {
-        notifyFailure(QString::fromStdString(error.what()));
+        m_worker.report([this, text = QString::fromStdString(error.what())] { emit failed(text); });
     }
 }
 
-void FtpUpload::waitForRelease()
+// An abort releases the session as closeSession() does.
+void FtpUpload::waitForRelease(std::stop_token stop)
 {
     std::unique_lock lock(m_releaseMutex);
-    m_releaseChanged.wait(lock, [this] { return m_released; });
-}
-
-// Queued to the owner's thread: the receivers run there, and notices still queued when the object is
-// destroyed are dropped with it.
-void FtpUpload::notify(void (FtpUpload::*signal)())
-{
-    QMetaObject::invokeMethod(this, signal, Qt::QueuedConnection);
-}
-
-void FtpUpload::notifyFailure(const QString& text)
-{
-    QMetaObject::invokeMethod(
-        this, [this, text] { emit failed(text); }, Qt::QueuedConnection);
+    m_releaseChanged.wait(lock, stop, [this] { return m_released; });
 }
 
 void FtpUpload::markFinished()
 {
-    m_running = false;
+    m_stage = Stage::Finished;
     emit finished();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "BackgroundWorker.h"
 #include "FtpRequest.h"
 #include "FtpSession.h"
 
@@ -9,22 +10,21 @@
 #include <condition_variable>
 #include <functional>
 #include <mutex>
-#include <thread>
+#include <stop_token>
 
 namespace netupdate {
 
-// One upload of the exported statistics file on a thread of its own, so that the dialog that starts it
-// stays live. It reports back by signals, emitted on the thread that owns the object. After uploaded() the
-// session stays open until closeSession(), so that "Done with ftp." is shown before QUIT goes out; a server
-// that refuses QUIT then is reported by failed().
+// One upload of the exported statistics file on a worker, so that the dialog that starts it stays live.
+// It reports back by signals, emitted on the thread that owns the object. After uploaded() the session
+// stays open until closeSession(), so that "Done with ftp." is shown before QUIT goes out; a server that
+// refuses QUIT then is reported by failed(). Destroying the object aborts what is still running and
+// waits for it, so nothing outlives the object.
 class FtpUpload final : public QObject {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(FtpUpload)
 
 public:
     explicit FtpUpload(FtpUploadRequest request, QObject* parent = nullptr, const FtpLimits& limits = {});
-    // Aborts what is still running and waits for the thread, so nothing outlives the object.
-    ~FtpUpload() override;
 
     // Starts the upload; once only.
     void start();
@@ -35,31 +35,31 @@ public:
     // closed.
     void abort();
     // From start() until finished().
-    bool isRunning() const { return m_running; }
+    bool isRunning() const { return m_stage == Stage::Running; }
 
 signals:
     // The file is stored on the server; the session waits for closeSession().
     void uploaded();
     // The upload, or the QUIT after it, failed, with the text people see. Only finished() follows.
     void failed(const QString& text);
-    // The thread has ended and the session is closed.
+    // The upload has ended and the session is closed.
     void finished();
 
 private:
-    void run();
+    void run(std::stop_token stop);
     void reportFailureOf(const std::function<void()>& step);
-    void waitForRelease();
-    void notify(void (FtpUpload::*signal)());
-    void notifyFailure(const QString& text);
+    void waitForRelease(std::stop_token stop);
     void markFinished();
+
+    enum class Stage { NotStarted, Running, Finished };
 
     FtpUploadRequest m_request;
     FtpSession m_session;
-    bool m_running = false;
+    Stage m_stage = Stage::NotStarted;
     std::mutex m_releaseMutex;
-    std::condition_variable m_releaseChanged;
+    std::condition_variable_any m_releaseChanged;
     bool m_released = false;
-    std::thread m_thread;
+    BackgroundWorker m_worker;
 };
 
 } // namespace netupdate

@@ -2,8 +2,6 @@
 
 #include "WebUpdate.h"
 
-#include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QList>
 
 namespace netupdate {
@@ -17,25 +15,13 @@ QList<TWebStatThread*>& liveWorkers()
     return workers;
 }
 
-// A worker that had passed its stop check before Stop() may be blocked in its hand-over; dropping the
-// queued hand-over releases it.
-bool waitStopped(TWebStatThread* worker, const QDeadlineTimer& deadline)
-{
-    do {
-        QCoreApplication::removePostedEvents(worker, QEvent::MetaCall);
-        if (worker->wait(QDeadlineTimer(std::chrono::milliseconds(10))))
-            return true;
-    } while (!deadline.hasExpired());
-    return false;
-}
-
 } // namespace
 
 TWebStatThread::TWebStatThread(QObject* context, std::function<void()> onComplete)
     : OnComplete(std::move(onComplete))
     , m_context(context)
 {
-    connect(this, &QThread::finished, this, &QObject::deleteLater);
+    connect(&m_worker, &BackgroundWorker::finished, this, &QObject::deleteLater);
     liveWorkers().append(this);
 }
 
@@ -44,22 +30,32 @@ TWebStatThread::~TWebStatThread()
     liveWorkers().removeOne(this);
 }
 
-void TWebStatThread::Stop()
+void TWebStatThread::start()
 {
-    m_stop.request_stop();
+    m_worker.start([this](std::stop_token stop) { Execute(stop); });
 }
 
-void TWebStatThread::run()
+void TWebStatThread::Stop()
+{
+    m_worker.abort();
+}
+
+bool TWebStatThread::wait(QDeadlineTimer deadline)
+{
+    return m_worker.wait(deadline);
+}
+
+void TWebStatThread::Execute(std::stop_token stop)
 {
     WebUpdateOptions options;
-    options.Stop = m_stop.get_token();
-    if (WebUpdate(true, options) && !m_stop.stop_requested())
-        QMetaObject::invokeMethod(this, &TWebStatThread::CallOnComplete, Qt::BlockingQueuedConnection);
+    options.Stop = stop;
+    if (WebUpdate(true, options))
+        m_worker.handOver([this] { CallOnComplete(); });
 }
 
 void TWebStatThread::CallOnComplete()
 {
-    if (!m_context.isNull() && OnComplete && !m_stop.stop_requested())
+    if (!m_context.isNull() && OnComplete)
         OnComplete();
 }
 
@@ -76,7 +72,7 @@ bool StopAllWebStatThreads(std::chrono::milliseconds timeout)
         worker->Stop();
     bool allEnded = true;
     for (TWebStatThread* worker : workers) {
-        if (waitStopped(worker, deadline))
+        if (worker->wait(deadline))
             delete worker; // its pending deleteLater goes with it; the event loop may never run again
         else
             allEnded = false;

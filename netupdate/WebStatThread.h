@@ -1,7 +1,9 @@
 #pragma once
 
+#include "BackgroundWorker.h"
+
+#include <QObject>
 #include <QPointer>
-#include <QThread>
 
 #include <chrono>
 #include <functional>
@@ -9,9 +11,9 @@
 
 namespace netupdate {
 
-// One automatic web update on a thread of its own. After a successful run it hands OnComplete to the
-// main thread and waits until it has run there. The thread object frees itself once the run has ended.
-class TWebStatThread final : public QThread {
+// One automatic web update on a worker of its own. After a successful run it hands OnComplete to the main
+// thread and waits until it has run there. The object frees itself once the run has ended.
+class TWebStatThread final : public QObject {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(TWebStatThread)
 
@@ -20,19 +22,21 @@ public:
     TWebStatThread(QObject* context, std::function<void()> onComplete);
     ~TWebStatThread() override;
 
+    // Once only.
+    void start();
     // Asks the run to end from any thread: its transfer is aborted and no hand-over follows.
     void Stop();
+    // True when the run has ended; false when the deadline passed first.
+    bool wait(QDeadlineTimer deadline);
 
     std::function<void()> OnComplete;
 
-protected:
-    void run() override;
-
 private:
+    void Execute(std::stop_token stop);
     void CallOnComplete();
 
     QPointer<QObject> m_context;
-    std::stop_source m_stop;
+    BackgroundWorker m_worker;
 };
 
 // Starts one self-freeing worker; onComplete runs on the main thread after a successful run.

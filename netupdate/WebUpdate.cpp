@@ -2,6 +2,7 @@
 
 #include "InternetUtils.h"
 #include "StatsFile.h"
+#include "WebFetch.h"
 #include "WebUpdateError.h"
 #include "platform/OwnFile.h"
 #include "stats/SettingsStore.h"
@@ -37,37 +38,39 @@ QByteArray readLocalFile(const QString& address, qint64 maxSize)
     return file.bytes;
 }
 
-QByteArray fetchAutomatically(const QString& address, const WebUpdateOptions& options)
+// The interactive fetch keeps the connection time limit and the size limit.
+constexpr TransferLimits kInteractiveLimits{TransferLimits{}.ConnectTimeout,
+                                            std::chrono::milliseconds::zero(), TransferLimits{}.MaxBodySize};
+
+QByteArray fetchAutomatically(const QString& address, const TransferLimits& limits, std::stop_token stop)
 {
     if (!IsInternetConnected())
         return {};
-    HttpClient client;
-    PrepareWebFetch(client, address, options.Limits);
-    const std::stop_callback abortOnStop(options.Stop, [&client] { client.Abort(); });
-    return client.Get();
+    return fetchOverHttp(address, limits, std::move(stop));
+}
+
+std::optional<QByteArray> fetchWithProgress(const QString& address, const TransferLimits& limits,
+                                            WebUpdateFront* front)
+{
+    if (front == nullptr)
+        return std::nullopt;
+    WebFetch fetch(address, limits);
+    front->ShowProgress(fetch);
+    return fetch.body();
 }
 
 std::optional<QByteArray> fetchContent(bool automatic, const QString& address,
                                        const WebUpdateOptions& options)
 {
+    const TransferLimits limits = options.Limits.value_or(automatic ? TransferLimits{} : kInteractiveLimits);
     if (isLocalFileAddress(address))
-        return readLocalFile(address, options.Limits.MaxBodySize);
+        return readLocalFile(address, limits.MaxBodySize);
     if (automatic)
-        return fetchAutomatically(address, options);
-    if (options.Front != nullptr)
-        return options.Front->FetchWithProgress();
-    return std::nullopt;
+        return fetchAutomatically(address, limits, options.Stop);
+    return fetchWithProgress(address, limits, options.Front);
 }
 
 } // namespace
-
-void PrepareWebFetch(HttpClient& client, const QString& address, const TransferLimits& limits)
-{
-    client.setProxy(GetSystemHttpProxy());
-    client.setNoProxy(GetSystemProxyBypass());
-    client.setUrl(address);
-    client.setLimits(limits);
-}
 
 bool WebUpdate(bool automatic, const WebUpdateOptions& options)
 {
@@ -76,7 +79,8 @@ bool WebUpdate(bool automatic, const WebUpdateOptions& options)
     try {
         content = fetchContent(automatic, address, options);
     } catch (const std::exception&) {
-        // The automatic run stays silent; the interactive one has shown the text in its progress dialog.
+        // Nothing is shown here: the interactive run has told its front why a transfer failed, and a
+        // local file that cannot be read shows nothing.
         return false;
     }
     if (!content)

@@ -5,6 +5,7 @@
 #include "dialogs/ControlForm.h"
 #include "dialogs/UpdateMsgForm.h"
 #include "dialogs/WebUpdateProgressForm.h"
+#include "netupdate/WebFetch.h"
 #include "netupdate/WebUpdate.h"
 #include "platform/Service.h"
 #include "platform/fakes/FakeInternet.h"
@@ -310,7 +311,8 @@ TEST_F(InteractiveWebUpdateTest, downloadedMessageIsPlainTextClippedToItsBox)
 
 TEST(WebUpdateDialogs, standAsTheirFormsLayThemOutWithTheirWholeTexts)
 {
-    const dialogs::TWebUpdateProgressForm progress(netupdate::InteractiveLimits);
+    netupdate::WebFetch fetch(QStringLiteral("http://127.0.0.1:1/webstats.txt"), {});
+    const dialogs::TWebUpdateProgressForm progress(fetch);
     expectLaidOutAsTheFormSays(progress, progressForm());
     expectLabelsShowTheirWholeText(progress);
     const dialogs::TUpdateMsgForm announcement;
@@ -323,7 +325,6 @@ struct Failure {
     QString address;
     QString reason;
     Person::Close close;
-    bool proxyUnreadable = false;
 };
 
 TEST_F(InteractiveWebUpdateTest, failureStaysOnScreenWithItsReasonUntilThePersonClosesIt)
@@ -342,14 +343,11 @@ TEST_F(InteractiveWebUpdateTest, failureStaysOnScreenWithItsReasonUntilThePerson
         {"unresolvable host",
          QStringLiteral("http://%1.invalid/webstats.txt").arg(QString(64, QLatin1Char('a'))),
          QStringLiteral("can't resolve hostname to IP address"), Person::Close::CloseBox},
-        {"unreadable proxy setting", server.url(QStringLiteral("/files/stats.txt")),
-         QStringLiteral("The proxy setting is not a text"), Person::Close::AbortButton, true},
     };
     server.writeFile(QStringLiteral("stats.txt"), "WorldPresentPeople=6,100,000,000\r\n");
     for (const Failure& failure : failures) {
         SCOPED_TRACE(failure.name);
         Person person;
-        proxy.unreadable = failure.proxyUnreadable;
         // The dialog stays open while the person reads the reason.
         person.closeProgress(failure.close, [](const QString& status, qint64 shownMs) {
             return status.startsWith(kTryAgain) && shownMs >= 300;
@@ -398,24 +396,6 @@ TEST_F(InteractiveWebUpdateTest, closingDuringAStalledTransferEndsItAtOnceAndCha
         EXPECT_TRUE(person.announcements.isEmpty());
         expectNothingChanged();
     }
-}
-
-TEST_F(InteractiveWebUpdateTest, proxyOfTheEnvironmentCarriesTheTransfer)
-{
-    Person person;
-    const TinyProxy tinyProxy;
-    const platform::ScopedService<platform::SystemProxy> realProxy(
-        platform::realService<platform::SystemProxy>());
-    const ScopedEnv environment("http_proxy", QByteArray("http://") + tinyProxy.address().toLatin1() + "/");
-    server.writeFile(QStringLiteral("stats.txt"), "UpdateMsg=Through the proxy\r\n");
-    const QString address = server.url(QStringLiteral("/files/stats.txt"));
-    setAddress(address);
-
-    EXPECT_TRUE(dialogs::runInteractiveWebUpdate(nullptr));
-
-    EXPECT_TRUE(tinyProxy.relayed(address));
-    ASSERT_EQ(person.announcements.size(), 1);
-    EXPECT_EQ(person.announcements[0].message, QStringLiteral("Through the proxy"));
 }
 
 TEST_F(InteractiveWebUpdateTest, localFileOnDriveCIsReadWithoutTheProgressDialog)

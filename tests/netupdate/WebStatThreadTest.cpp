@@ -9,7 +9,9 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QPointer>
+#include <QThread>
 
 #include <functional>
 
@@ -31,6 +33,12 @@ SettingsStore& store()
 bool fetchedApplied()
 {
     return store().settingValue(stats::WorldPresentPeople) == QStringLiteral("6,100,000,000");
+}
+
+int threadsOfThisProcess()
+{
+    return static_cast<int>(
+        QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size());
 }
 
 // Runs the main thread's events, freed workers included, until done() holds or the limit has passed.
@@ -89,12 +97,14 @@ TEST_F(WebStatThreadTest, handOverRunsOnTheMainThreadWhileTheWorkerWaits)
     const QPointer<TWebStatThread> alive(worker);
     int calls = 0;
     bool onMainThread = false;
-    bool workerWaiting = false;
+    int threadsInHandOver = 0;
     bool appliedBefore = false;
     worker->OnComplete = [&] {
         ++calls;
         onMainThread = QThread::currentThread() == QCoreApplication::instance()->thread();
-        workerWaiting = worker->isRunning();
+        // Long enough for a worker that did not wait to have ended.
+        QThread::msleep(100);
+        threadsInHandOver = threadsOfThisProcess();
         appliedBefore = fetchedApplied();
     };
 
@@ -103,7 +113,8 @@ TEST_F(WebStatThreadTest, handOverRunsOnTheMainThreadWhileTheWorkerWaits)
     ASSERT_TRUE(runEventsUntil([&alive] { return alive.isNull(); }));
     EXPECT_EQ(calls, 1);
     EXPECT_TRUE(onMainThread);
-    EXPECT_TRUE(workerWaiting);
+    // The worker's thread was there, waiting, and has ended with the worker.
+    EXPECT_EQ(threadsOfThisProcess(), threadsInHandOver - 1);
     EXPECT_TRUE(appliedBefore);
 }
 

@@ -1,5 +1,6 @@
 #include "netupdate/WebUpdate.h"
 #include "TestServers.h"
+#include "netupdate/WebFetch.h"
 #include "platform/Service.h"
 #include "platform/fakes/FakeInternet.h"
 #include "stats/SettingsStore.h"
@@ -7,10 +8,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QEventLoop>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTimer>
 
+using netupdate::WebFetch;
 using netupdate::WebUpdate;
 using netupdate::WebUpdateOptions;
 using stats::SettingsStore;
@@ -40,19 +44,47 @@ void expectFetchedApplied()
     EXPECT_EQ(store().settingDefault(stats::UpdateMsg), QStringLiteral("Fetched"));
 }
 
-// Plays the progress and announcement dialogs of the interactive run.
+// Plays the progress and announcement dialogs of the interactive run, as a person who closes the progress
+// once the fetch is done or has failed, or at once when told to. It notes what it is told.
 class FakeFront final : public netupdate::WebUpdateFront {
 public:
-    std::optional<QByteArray> FetchWithProgress() override
+    void ShowProgress(WebFetch& fetch) override
     {
-        ++fetches;
-        return body;
+        ++progressShown;
+        if (!closeAtOnce)
+            watch(fetch);
+        fetch.abort();
     }
     void ShowAnnouncement() override { announcements.append(store().settingDefault(stats::UpdateMsg)); }
 
-    std::optional<QByteArray> body;
-    int fetches = 0;
+    bool closeAtOnce = false;
+    int progressShown = 0;
+    // "connecting", "connected" (once for a run of them), "failed: " and its text, "done".
+    QStringList told;
     QStringList announcements;
+
+private:
+    void watch(WebFetch& fetch)
+    {
+        QEventLoop loop;
+        QObject::connect(&fetch, &WebFetch::connecting, &loop,
+                         [this] { told.append(QStringLiteral("connecting")); });
+        QObject::connect(&fetch, &WebFetch::connected, &loop, [this] {
+            if (told.last() != QStringLiteral("connected"))
+                told.append(QStringLiteral("connected"));
+        });
+        QObject::connect(&fetch, &WebFetch::failed, &loop, [this, &loop](const QString& text) {
+            told.append(QStringLiteral("failed: ") + text);
+            loop.quit();
+        });
+        QObject::connect(&fetch, &WebFetch::done, &loop, [this, &loop] {
+            told.append(QStringLiteral("done"));
+            loop.quit();
+        });
+        QTimer::singleShot(30s, &loop, &QEventLoop::quit);
+        fetch.start();
+        loop.exec();
+    }
 };
 
 class WebUpdateTest : public ::testing::Test {
@@ -66,6 +98,31 @@ protected:
     void TearDown() override { store().reset(); }
 
     static void setAddress(const QString& address) { store().setSettingValue(stats::WebUpdateUrl, address); }
+
+    // A run in either mode; the interactive one through a front that waits for the fetch to end.
+    bool runIn(bool automatic)
+    {
+        FakeFront front;
+        WebUpdateOptions run = options;
+        run.Front = automatic ? nullptr : &front;
+        return WebUpdate(automatic, run);
+    }
+
+    // A run in each mode, each from an address of its own, applies the file, and the proxy relayed it or not.
+    void expectFetchInBothModes(const TinyProxy& tinyProxy, bool throughProxy)
+    {
+        for (const bool automatic : {true, false}) {
+            SCOPED_TRACE(automatic ? "automatic" : "interactive");
+            store().reset();
+            const QString url = server.url(QStringLiteral("/files/stats.txt?round=%1").arg(++m_round));
+            setAddress(url);
+
+            EXPECT_TRUE(runIn(automatic));
+
+            expectFetchedApplied();
+            EXPECT_EQ(tinyProxy.relayed(url), throughProxy);
+        }
+    }
 
     void expectNothingChanged() const
     {
@@ -92,6 +149,9 @@ protected:
     QTemporaryDir files;
     WebUpdateOptions options;
     stats::SettingsData before;
+
+private:
+    int m_round = 0;
 };
 
 TEST_F(WebUpdateTest, automaticRunAppliesTheFetchedFile)
@@ -172,7 +232,7 @@ TEST_F(WebUpdateTest, stopRequestedBeforeTheRunFetchesNothing)
     EXPECT_TRUE(server.requests().isEmpty());
 }
 
-TEST_F(WebUpdateTest, proxySettingDecidesWhetherTheFetchGoesThroughTheProxy)
+TEST_F(WebUpdateTest, proxySettingDecidesWhetherTheFetchGoesThroughTheProxyInBothModes)
 {
     const TinyProxy tinyProxy;
     const QString address = tinyProxy.address();
@@ -188,22 +248,14 @@ TEST_F(WebUpdateTest, proxySettingDecidesWhetherTheFetchGoesThroughTheProxy)
         {address + QLatin1Char(';'), false},
         {QString(), false},
     };
-    int round = 0;
     for (const ProxyCase& c : cases) {
         SCOPED_TRACE(c.proxyServer.toStdString());
-        store().reset();
         proxy.text = c.proxyServer;
-        const QString url = server.url(QStringLiteral("/files/stats.txt?round=%1").arg(++round));
-        setAddress(url);
-
-        EXPECT_TRUE(WebUpdate(true, options));
-
-        expectFetchedApplied();
-        EXPECT_EQ(tinyProxy.relayed(url), c.throughProxy);
+        expectFetchInBothModes(tinyProxy, c.throughProxy);
     }
 }
 
-TEST_F(WebUpdateTest, proxyEnvironmentVariablesAreTheSystemProxyAndItsBypass)
+TEST_F(WebUpdateTest, proxyEnvironmentVariablesAreTheSystemProxyAndItsBypassInBothModes)
 {
     const TinyProxy tinyProxy;
     const platform::ScopedService<platform::SystemProxy> realProxy(
@@ -223,19 +275,11 @@ TEST_F(WebUpdateTest, proxyEnvironmentVariablesAreTheSystemProxyAndItsBypass)
         {"another host only", "other.example", "", true},
         {"the lower-case spelling wins", "other.example", "127.0.0.1", true},
     };
-    int round = 0;
     for (const BypassCase& c : cases) {
         SCOPED_TRACE(c.name);
         const ScopedEnv lower("no_proxy", c.lower);
         const ScopedEnv upper("NO_PROXY", c.upper);
-        store().reset();
-        const QString url = server.url(QStringLiteral("/files/stats.txt?round=%1").arg(++round));
-        setAddress(url);
-
-        EXPECT_TRUE(WebUpdate(true, options));
-
-        expectFetchedApplied();
-        EXPECT_EQ(tinyProxy.relayed(url), c.throughProxy);
+        expectFetchInBothModes(tinyProxy, c.throughProxy);
     }
 }
 
@@ -285,7 +329,6 @@ TEST_F(WebUpdateTest, unreadableLocalFilesFailInBothModes)
         {"larger than 1 MiB", localFile(kStats + QByteArray(1024 * 1024, ' '))},
     };
     FakeFront front;
-    front.body = kStats;
     for (const LocalCase& c : cases) {
         SCOPED_TRACE(c.name);
         setAddress(c.address);
@@ -296,40 +339,81 @@ TEST_F(WebUpdateTest, unreadableLocalFilesFailInBothModes)
         options.Front = nullptr;
         expectNothingChanged();
     }
-    EXPECT_EQ(front.fetches, 0);
+    EXPECT_EQ(front.progressShown, 0);
     EXPECT_TRUE(front.announcements.isEmpty());
 }
 
-TEST_F(WebUpdateTest, interactiveRunFetchesThroughItsFrontAndAnnouncesTheNewDefaults)
+TEST_F(WebUpdateTest, interactiveRunTellsItsFrontHowTheFetchGoesAndAnnouncesTheNewDefaults)
 {
     network.connected = false; // the interactive run does not ask
     setAddress(server.url(QStringLiteral("/files/stats.txt")));
     FakeFront front;
-    front.body = kStats;
     options.Front = &front;
 
     EXPECT_TRUE(WebUpdate(false, options));
 
     expectFetchedApplied();
-    EXPECT_EQ(front.fetches, 1);
+    EXPECT_EQ(front.progressShown, 1);
+    EXPECT_EQ(front.told, QStringList({QStringLiteral("connecting"), QStringLiteral("connected"),
+                                       QStringLiteral("done")}));
     EXPECT_EQ(front.announcements, QStringList(QStringLiteral("Fetched")));
-    EXPECT_TRUE(server.requests().isEmpty());
+    EXPECT_EQ(server.requests().size(), 1);
 }
 
-TEST_F(WebUpdateTest, interactiveRunThatFailsOrHasNoFrontChangesNothing)
+struct UnfinishedInteractiveRun {
+    const char* name;
+    QString path;
+    bool proxyUnreadable = false;
+    bool closeAtOnce = false;
+    QStringList told;
+    qsizetype requests = 1;
+};
+
+TEST_F(WebUpdateTest, interactiveRunThatFailsOrIsClosedTellsWhyAndChangesNothing)
+{
+    const UnfinishedInteractiveRun runs[] = {
+        {"status 404",
+         QStringLiteral("/status/404"),
+         false,
+         false,
+         {QStringLiteral("connecting"), QStringLiteral("connected"), QStringLiteral("failed: Not Found")}},
+        {"unreadable proxy setting",
+         QStringLiteral("/files/stats.txt"),
+         true,
+         false,
+         {QStringLiteral("connecting"), QStringLiteral("failed: The proxy setting is not a text")},
+         0},
+        {"closed before the fetch began", QStringLiteral("/files/stats.txt"), false, true, {}, 0},
+    };
+    for (const UnfinishedInteractiveRun& run : runs) {
+        SCOPED_TRACE(run.name);
+        const qsizetype requestsBefore = server.requests().size();
+        proxy.unreadable = run.proxyUnreadable;
+        setAddress(server.url(run.path));
+        before = store().snapshot();
+        FakeFront front;
+        front.closeAtOnce = run.closeAtOnce;
+        options.Front = &front;
+
+        EXPECT_FALSE(WebUpdate(false, options));
+
+        expectNothingChanged();
+        EXPECT_EQ(front.progressShown, 1);
+        EXPECT_EQ(front.told, run.told);
+        EXPECT_TRUE(front.announcements.isEmpty());
+        EXPECT_EQ(server.requests().size() - requestsBefore, run.requests);
+    }
+}
+
+TEST_F(WebUpdateTest, interactiveRunWithoutAFrontFetchesNothing)
 {
     setAddress(server.url(QStringLiteral("/files/stats.txt")));
     before = store().snapshot();
-    FakeFront front; // closes without success
-    options.Front = &front;
 
-    EXPECT_FALSE(WebUpdate(false, options));
-    options.Front = nullptr;
     EXPECT_FALSE(WebUpdate(false, options));
 
     expectNothingChanged();
-    EXPECT_EQ(front.fetches, 1);
-    EXPECT_TRUE(front.announcements.isEmpty());
+    EXPECT_TRUE(server.requests().isEmpty());
 }
 
 TEST_F(WebUpdateTest, interactiveRunReadsALocalFileItselfAndAnnounces)
@@ -340,7 +424,7 @@ TEST_F(WebUpdateTest, interactiveRunReadsALocalFileItselfAndAnnounces)
 
     EXPECT_TRUE(WebUpdate(false, options));
 
-    EXPECT_EQ(front.fetches, 0);
+    EXPECT_EQ(front.progressShown, 0);
     EXPECT_EQ(front.announcements, QStringList(QStringLiteral("From the local file")));
 }
 
