@@ -11,9 +11,9 @@
 #include "controls/QenHotLabel.h"
 #include "netupdate/FtpUpload.h"
 #include "netupdate/StatsFileExport.h"
-#include "platform/Application.h"
 #include "platform/Service.h"
-#include "platform/WebBrowser.h"
+#include "platform/desktop/WebBrowser.h"
+#include "platform/system/Application.h"
 #include "resources/Pictures.h"
 #include "stats/NumberText.h"
 

@@ -1,6 +1,6 @@
 #include "StatsFile.h"
 
-#include "platform/TextDecoding.h"
+#include "platform/files/TextDecoding.h"
 
 #include <QStringList>
 

@@ -3,7 +3,7 @@
 #include "InternetUtils.h"
 #include "StatsFile.h"
 #include "WebUpdateError.h"
-#include "platform/OwnFile.h"
+#include "platform/files/OwnFile.h"
 #include "stats/SettingsStore.h"
 
 namespace netupdate {

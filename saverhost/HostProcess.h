@@ -1,7 +1,7 @@
 #pragma once
 
 #include "SaverMode.h"
-#include "platform/NamedMutex.h"
+#include "platform/system/NamedMutex.h"
 
 #include <QStringList>
 

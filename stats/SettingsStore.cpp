@@ -1,6 +1,6 @@
 #include "SettingsStore.h"
 
-#include "platform/Registry.h"
+#include "platform/settings/Registry.h"
 
 #include <QList>
 

@@ -1,7 +1,7 @@
-#include "platform/IniRegistry.h"
-#include "platform/FileSizeLimit.h"
-#include "platform/OwnFile.h"
-#include "platform/SettingsFile.h"
+#include "platform/settings/IniRegistry.h"
+#include "platform/files/OwnFile.h"
+#include "platform/settings/SettingsFile.h"
+#include "platform/system/FileSizeLimit.h"
 #include "stats/SettingsStore.h"
 #include "tests/support/TestEnvironment.h"
 

@@ -1,7 +1,7 @@
 #include "platform/Service.h"
-#include "platform/SystemFlags.h"
 #include "platform/fakes/FakeRegistry.h"
 #include "platform/fakes/FakeSystem.h"
+#include "platform/system/SystemFlags.h"
 #include "saverhost/CustomMMScreenSaver.h"
 #include "saverhost/HostProcess.h"
 #include "tests/support/TestEnvironment.h"

@@ -1,6 +1,6 @@
 #include "OwnFile.h"
 
-#include "FlockMutex.h"
+#include "platform/system/FlockMutex.h"
 
 #include <QFile>
 #include <QRandomGenerator>

@@ -1,8 +1,8 @@
 #include "IniRegistry.h"
 
-#include "OwnFile.h"
-#include "Service.h"
-#include "XdgFolders.h"
+#include "platform/Service.h"
+#include "platform/files/OwnFile.h"
+#include "platform/files/XdgFolders.h"
 
 #include <QFileInfo>
 

@@ -1,6 +1,6 @@
 #include "SettingsFile.h"
 
-#include "TextDecoding.h"
+#include "platform/files/TextDecoding.h"
 
 #include <QStringView>
 
