@@ -3,7 +3,7 @@
 #include "InternetUtils.h"
 #include "StatsFile.h"
 #include "WebUpdateError.h"
-#include "platform/files/OwnFile.h"
+#include "platform/files/RegularFile.h"
 #include "stats/SettingsStore.h"
 
 namespace netupdate {

@@ -1,7 +1,10 @@
 #include "IniRegistry.h"
 
 #include "platform/Service.h"
-#include "platform/files/OwnFile.h"
+#include "platform/files/FileLock.h"
+#include "platform/files/FileReplacement.h"
+#include "platform/files/OwnFolder.h"
+#include "platform/files/RegularFile.h"
 #include "platform/files/XdgFolders.h"
 
 #include <QFileInfo>
@@ -69,7 +72,7 @@ void report(const QString& line)
 SettingsFile load(const QString& path)
 {
     const QFileInfo file(path);
-    const FileContent content = OwnFolder(file.path()).read(file.fileName(), kMaxFileSize);
+    const FileContent content = readRegularFile(OwnFolder(file.path()), file.fileName(), kMaxFileSize);
     if (content.state == FileContent::State::Unreadable)
         report(QStringLiteral("Cannot read %1: %2. Its settings are not used.").arg(path, content.error));
     return SettingsFile::parse(content.bytes);
@@ -88,10 +91,10 @@ FileUpdate updateFile(const QString& path, unsigned folderMode,
 {
     const QFileInfo fileInfo(path);
     OwnFolder folder(fileInfo.path(), folderMode);
-    if (auto failure = folder.failure())
+    if (auto failure = folderFailure(folder))
         return {{}, failure};
-    folder.lock(kLockWait);
-    FileContent current = folder.read(fileInfo.fileName(), kMaxFileSize);
+    const FolderLock lock(folder, kLockWait);
+    FileContent current = readRegularFile(folder, fileInfo.fileName(), kMaxFileSize);
     if (current.state == FileContent::State::Unreadable)
         return {{}, ReplaceFailure{current.noRights, current.error}};
     FileUpdate update{SettingsFile::parse(current.bytes), std::nullopt};
@@ -105,7 +108,7 @@ FileUpdate updateFile(const QString& path, unsigned folderMode,
         update.failure =
             ReplaceFailure{false, QStringLiteral("it would be larger than %1 bytes").arg(kMaxFileSize)};
     else
-        update.failure = folder.replace(fileInfo.fileName(), bytes, current);
+        update.failure = replaceFile(folder, fileInfo.fileName(), bytes, current);
     return update;
 }
 
