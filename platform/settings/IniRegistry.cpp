@@ -1,5 +1,6 @@
 #include "IniRegistry.h"
 
+#include "SameName.h"
 #include "platform/Service.h"
 #include "platform/files/FileLock.h"
 #include "platform/files/FileReplacement.h"
@@ -58,11 +59,6 @@ private:
     RegistryRoot m_root;
     QString m_keyPath;
 };
-
-bool sameName(const QString& a, const QString& b)
-{
-    return a.compare(b, Qt::CaseInsensitive) == 0;
-}
 
 void report(const QString& line)
 {
