@@ -382,7 +382,9 @@ TEST_F(IniRegistryTest, machineValuesTheMachineFileCannotTakeAreKeptInTheUsersOw
     writeBytes(xdg.configDir() + QStringLiteral("/ZorelFilmScreenSaver"), "");
     EXPECT_TRUE(loadChangeAndSave([](SettingsStore& store) {
         store.setSettingValue(WorldPresentPeople, QStringLiteral("8,000,000,000"));
-        store.setSettingDefault(ZorelPresentDate, QStringLiteral("01/01/2024"));
+        store.modify([](SettingsData& data) {
+            data.SettingDefaults[ZorelPresentDate] = QStringLiteral("01/01/2024");
+        });
     }));
 
     const SettingsData data = loaded();
