@@ -46,10 +46,6 @@ public:
     // The layout is drawn for a screen 600 pixels high; lower screens get it shrunk.
     void fitToScreenHeight();
 
-    PanelPresenter& panelPresenter() const { return *m_presenter; }
-    QPoint moveStep() const { return m_moveStep; }
-    int currentScene() const { return m_currentScene; }
-
 protected:
     void showEvent(QShowEvent* event) override;
 

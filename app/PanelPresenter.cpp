@@ -1,7 +1,7 @@
 #include "PanelPresenter.h"
 
-#include "platform/DriftSurface.h"
 #include "platform/Service.h"
+#include "platform/x11/DriftSurface.h"
 
 #include <QEvent>
 #include <QImage>

@@ -31,7 +31,6 @@ public:
 
     // Call once the window is shown: from here on the display server may keep the picture.
     void windowShown();
-    bool keepsPicture() const { return m_surface != nullptr; }
 
     void moveTo(QPoint position);
     // Marks an area of the panel, in its own coordinates, whose drawing changed.

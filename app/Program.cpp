@@ -2,11 +2,11 @@
 
 #include "MainForm.h"
 #include "netupdate/WebStatThread.h"
-#include "platform/Application.h"
-#include "platform/FileSizeLimit.h"
-#include "platform/Registry.h"
 #include "platform/Service.h"
-#include "platform/TerminationSignals.h"
+#include "platform/settings/Registry.h"
+#include "platform/system/Application.h"
+#include "platform/system/FileSizeLimit.h"
+#include "platform/system/TerminationSignals.h"
 #include "saverhost/HostProcess.h"
 #include "stats/SettingsStore.h"
 

@@ -3,7 +3,7 @@
 // Each case runs in a child process of its own; its peak resident size comes from the kernel.
 // Usage: settings-file-size
 
-#include "platform/IniRegistry.h"
+#include "platform/settings/IniRegistry.h"
 #include "stats/SettingsStore.h"
 
 #include <QElapsedTimer>

@@ -1,7 +1,7 @@
 #include "QenHotLabel.h"
 
 #include "platform/Service.h"
-#include "platform/WebBrowser.h"
+#include "platform/desktop/WebBrowser.h"
 
 #include <QEnterEvent>
 #include <QMouseEvent>

@@ -9,9 +9,9 @@
 #include "controls/MaskedEdit.h"
 #include "netupdate/FtpUpload.h"
 #include "netupdate/StatsFileExport.h"
-#include "platform/Application.h"
 #include "platform/Service.h"
-#include "platform/WebBrowser.h"
+#include "platform/desktop/WebBrowser.h"
+#include "platform/system/Application.h"
 #include "stats/NumberText.h"
 #include "ui_ControlForm.h"
 

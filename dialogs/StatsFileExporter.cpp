@@ -1,9 +1,9 @@
 #include "StatsFileExporter.h"
 
 #include "netupdate/StatsFileExport.h"
-#include "platform/DesktopFolder.h"
-#include "platform/SaveFileDialog.h"
 #include "platform/Service.h"
+#include "platform/desktop/DesktopFolder.h"
+#include "platform/desktop/SaveFileDialog.h"
 
 #include <QDir>
 

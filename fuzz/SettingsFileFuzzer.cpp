@@ -2,7 +2,7 @@
 // store in it: the value must come back exactly from the written file, whatever the file held around it,
 // and everything else the file held must read the same as before. A file unchanged is the same bytes, and a
 // removed value is gone.
-#include "platform/SettingsFile.h"
+#include "platform/settings/SettingsFile.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -1,8 +1,8 @@
 #include "InternetUtils.h"
 
-#include "platform/NetworkConnection.h"
 #include "platform/Service.h"
-#include "platform/SystemProxy.h"
+#include "platform/network/NetworkConnection.h"
+#include "platform/network/SystemProxy.h"
 
 #include <QStringList>
 

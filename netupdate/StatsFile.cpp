@@ -1,6 +1,7 @@
 #include "StatsFile.h"
 
-#include "platform/TextDecoding.h"
+#include "platform/files/TextDecoding.h"
+#include "platform/settings/SameName.h"
 
 #include <QStringList>
 
@@ -49,7 +50,7 @@ QString lookUp(const QStringList& lines, const QString& name)
 {
     for (const QString& line : lines) {
         const qsizetype equals = line.indexOf(QLatin1Char('='));
-        if (equals >= 0 && QStringView(line).left(equals).compare(name, Qt::CaseInsensitive) == 0)
+        if (equals >= 0 && platform::sameName(QStringView(line).left(equals), name))
             return line.mid(equals + 1);
     }
     return {};

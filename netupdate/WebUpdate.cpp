@@ -4,7 +4,7 @@
 #include "StatsFile.h"
 #include "WebFetch.h"
 #include "WebUpdateError.h"
-#include "platform/OwnFile.h"
+#include "platform/files/RegularFile.h"
 #include "stats/SettingsStore.h"
 
 namespace netupdate {

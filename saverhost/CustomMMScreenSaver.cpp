@@ -4,12 +4,12 @@
 #include "MonitorCovers.h"
 #include "RegistryValue.h"
 #include "controls/FormParts.h"
-#include "platform/Application.h"
-#include "platform/Cursor.h"
-#include "platform/ForeignWindow.h"
-#include "platform/PasswordLibrary.h"
 #include "platform/Service.h"
-#include "platform/SystemFlags.h"
+#include "platform/desktop/Cursor.h"
+#include "platform/system/Application.h"
+#include "platform/system/PasswordLibrary.h"
+#include "platform/system/SystemFlags.h"
+#include "platform/x11/ForeignWindow.h"
 
 #include <QApplication>
 #include <QKeyEvent>

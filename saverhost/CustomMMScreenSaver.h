@@ -49,15 +49,6 @@ public:
     void ResetSystemFlags();
     void FitToPreview();
 
-    // Run state.
-    QPoint mouseRef() const { return m_mouseRef; }
-    int hideCount() const { return m_hideCount; }
-    bool systemFlagsSet() const { return m_systemFlagsSet; }
-    bool cursorHidden() const { return m_cursorHidden; }
-    bool previewFitted() const { return m_previewFitted; }
-    bool ending() const { return m_ending; }
-    bool ended() const { return m_ended; }
-
 signals:
     // The application is the sender of the first three, the host of the password pair.
     void setupDlg(QObject* sender);

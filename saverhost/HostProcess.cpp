@@ -1,12 +1,12 @@
 #include "HostProcess.h"
 
 #include "CommandLine.h"
-#include "platform/Application.h"
-#include "platform/DisplayServer.h"
-#include "platform/NamedMutex.h"
-#include "platform/PasswordLibrary.h"
 #include "platform/Service.h"
-#include "platform/SystemInfo.h"
+#include "platform/system/Application.h"
+#include "platform/system/NamedMutex.h"
+#include "platform/system/PasswordLibrary.h"
+#include "platform/system/SystemInfo.h"
+#include "platform/x11/DisplayServer.h"
 
 #include <QFileInfo>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "SaverMode.h"
-#include "platform/NamedMutex.h"
+#include "platform/system/NamedMutex.h"
 
 #include <QStringList>
 
@@ -19,7 +19,6 @@ public:
     bool daemonHack() const { return m_daemonHack; }
     bool isWin95() const { return m_isWin95; }
     bool isWin98() const { return m_isWin98; }
-    bool holdsSingleInstanceMutex() const { return m_singleInstanceMutex != nullptr; }
 
     // How this run was started: its mode, the preview's window, and whether the X screen-saver daemon started
     // it.

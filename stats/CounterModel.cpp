@@ -1,8 +1,8 @@
 #include "CounterModel.h"
 
 #include "SettingsStore.h"
-#include "platform/Clock.h"
 #include "platform/Service.h"
+#include "platform/system/Clock.h"
 
 #include <QLocale>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "NumberText.h"
-#include "platform/SystemInfo.h"
+#include "platform/system/SystemInfo.h"
 
 #include <QString>
 

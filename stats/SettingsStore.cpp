@@ -1,6 +1,6 @@
 #include "SettingsStore.h"
 
-#include "platform/Registry.h"
+#include "platform/settings/Registry.h"
 
 #include <QList>
 
@@ -238,13 +238,6 @@ QString SettingsStore::settingValue(int index) const
     return detached(m_data.SettingValues.at(index));
 }
 
-void SettingsStore::setSettingDefault(int index, const QString& text)
-{
-    QString copy = detached(text);
-    std::lock_guard lock(m_mutex);
-    m_data.SettingDefaults.at(index).swap(copy);
-}
-
 void SettingsStore::setSettingValue(int index, const QString& text)
 {
     QString copy = detached(text);
@@ -262,12 +255,6 @@ bool SettingsStore::displayImages() const
 {
     std::lock_guard lock(m_mutex);
     return m_data.DisplayImages != 0;
-}
-
-bool SettingsStore::allowMsgUpdate() const
-{
-    std::lock_guard lock(m_mutex);
-    return m_data.AllowMsgUpdate != 0;
 }
 
 SettingsData SettingsStore::snapshot() const

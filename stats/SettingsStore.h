@@ -82,12 +82,10 @@ public:
 
     QString settingDefault(int index) const;
     QString settingValue(int index) const;
-    void setSettingDefault(int index, const QString& text);
     void setSettingValue(int index, const QString& text);
 
     bool autoWebUpdate() const;
     bool displayImages() const;
-    bool allowMsgUpdate() const;
 
     SettingsData snapshot() const;
     void modify(const std::function<void(SettingsData&)>& change);

@@ -31,17 +31,18 @@ namespace {
 class FirstFrame final : public QObject {
 public:
     explicit FirstFrame(TMainForm& form)
-        : m_presenter(form.panelPresenter())
+        : m_panel(*form.findChild<QWidget*>(QStringLiteral("MoveablePanel")))
     {
         form.installEventFilter(this);
-        connect(&m_presenter, &PanelPresenter::pictureShown, this, &FirstFrame::note);
+        connect(form.findChild<PanelPresenter*>(), &PanelPresenter::pictureShown, this, &FirstFrame::note);
     }
     double seconds = -1;
 
 protected:
     bool eventFilter(QObject*, QEvent* event) override
     {
-        if (event->type() == QEvent::Paint && !m_presenter.keepsPicture())
+        // The panel is hidden from Qt's painting while the display server keeps its picture.
+        if (event->type() == QEvent::Paint && !m_panel.isHidden())
             note();
         return false;
     }
@@ -53,7 +54,7 @@ private:
             seconds = secondsSinceStart(getpid());
     }
 
-    const PanelPresenter& m_presenter;
+    const QWidget& m_panel;
 };
 
 struct Sample {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/DriftSurface.h"
+#include "platform/x11/DriftSurface.h"
 
 #include <QHash>
 #include <QImage>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/NetworkConnection.h"
-#include "platform/SystemProxy.h"
+#include "platform/network/NetworkConnection.h"
+#include "platform/network/SystemProxy.h"
 
 #include <atomic>
 #include <stdexcept>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/SaveFileDialog.h"
+#include "platform/desktop/SaveFileDialog.h"
 
 #include <QList>
 

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "platform/Application.h"
-#include "platform/Cursor.h"
-#include "platform/DisplayServer.h"
-#include "platform/ForeignWindow.h"
-#include "platform/PasswordLibrary.h"
-#include "platform/SystemInfo.h"
+#include "platform/desktop/Cursor.h"
+#include "platform/system/Application.h"
+#include "platform/system/PasswordLibrary.h"
+#include "platform/system/SystemInfo.h"
+#include "platform/x11/DisplayServer.h"
+#include "platform/x11/ForeignWindow.h"
 
 #include <QList>
 #include <QMap>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/WebAddress.h"
-#include "platform/WebBrowser.h"
+#include "platform/desktop/WebAddress.h"
+#include "platform/desktop/WebBrowser.h"
 
 #include <QList>
 #include <QString>

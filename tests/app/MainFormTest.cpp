@@ -102,6 +102,12 @@ TEST_F(MainFormTest, panelBouncesOnePixelBeyondEachEdge)
     TMainForm& f = start(SaverMode::Window);
     f.resize(700, 500);
     QWidget* panel = the("MoveablePanel");
+    // The step the next tick takes.
+    const auto nextStep = [&] {
+        const QPoint before = panel->pos();
+        f.driftStep();
+        return panel->pos() - before;
+    };
 
     panel->move(61, 10);
     QList<int> lefts;
@@ -110,7 +116,7 @@ TEST_F(MainFormTest, panelBouncesOnePixelBeyondEachEdge)
         lefts << panel->x();
     }
     EXPECT_EQ(lefts, (QList<int>{62, 63, 62, 61}));
-    EXPECT_EQ(f.moveStep(), QPoint(-1, 1));
+    EXPECT_EQ(nextStep(), QPoint(-1, 1));
 
     panel->move(1, 16);
     QList<QPoint> positions;
@@ -120,12 +126,12 @@ TEST_F(MainFormTest, panelBouncesOnePixelBeyondEachEdge)
     }
     // Left edge: -1 for one tick; bottom edge: 16 + 483 = 499, 500, then one beyond.
     EXPECT_EQ(positions, (QList<QPoint>{{0, 17}, {-1, 18}, {0, 17}}));
-    EXPECT_EQ(f.moveStep(), QPoint(1, -1));
+    EXPECT_EQ(nextStep(), QPoint(1, -1));
 
     panel->move(5, 0);
     f.driftStep();
     EXPECT_EQ(panel->y(), -1);
-    EXPECT_EQ(f.moveStep(), QPoint(1, 1));
+    EXPECT_EQ(nextStep(), QPoint(1, 1));
 }
 
 TEST_F(MainFormTest, panelWiderThanTheFormJittersAtTheLeftEdge)
@@ -158,7 +164,6 @@ TEST_F(MainFormTest, scenesStepFromTheFirst)
         f.showNextScene();
         ASSERT_EQ(visibleScenes().size(), 1);
         order << visibleScenes().first();
-        EXPECT_EQ(f.currentScene(), order.last());
     }
     EXPECT_EQ(order, (QList<int>{1, 2, 3, 4, 5, 6, 7, 1, 2}));
 }

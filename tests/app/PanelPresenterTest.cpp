@@ -1,4 +1,3 @@
-#include "app/PanelPresenter.h"
 #include "app/MainForm.h"
 #include "controls/DigitPanel.h"
 #include "platform/Service.h"
@@ -29,6 +28,11 @@ protected:
     TMainForm& showForm()
     {
         form = steppedForm();
+        return show();
+    }
+
+    TMainForm& show()
+    {
         form->resize(800, 600);
         form->show();
         QCoreApplication::processEvents();
@@ -58,7 +62,6 @@ protected:
 TEST_F(PanelPresenterTest, windowShowsThePanelAsItDriftsAndChanges)
 {
     TMainForm& f = showForm();
-    ASSERT_TRUE(f.panelPresenter().keepsPicture());
     ASSERT_NE(surfaces.last, nullptr);
     EXPECT_TRUE(panel()->isHidden());
 
@@ -108,13 +111,13 @@ TEST_F(PanelPresenterTest, eachCharacterGoesUpOnceAndIsCopiedFromThenOn)
 
 TEST_F(PanelPresenterTest, digitCellsUnderAnotherControlAreDrawnWithIt)
 {
-    TMainForm& f = showForm();
+    form = steppedForm();
     controls::TDigitPanel* worldCount = digits(QStringLiteral("WorldCount"));
-    // The Earth stacked over the left cells of the world counter.
-    QLabel* earth = control<QLabel>(f, QStringLiteral("EarthImage"));
+    // The Earth stacked over the left cells of the world counter before the window shows.
+    QLabel* earth = control<QLabel>(*form, QStringLiteral("EarthImage"));
     earth->move(worldCount->pos());
     earth->raise();
-    f.panelPresenter().changedAll();
+    show();
     drift(1);
     worldCount->SetCaption(QStringLiteral("6987654321"));
     drift(1);
@@ -180,8 +183,8 @@ TEST_F(PanelPresenterTest, panelRescaledBetweenDriftStepsIsShownAtOnce)
 TEST_F(PanelPresenterTest, withoutAPictureKeeperThePanelIsAChildWidget)
 {
     surfaces.supported = false;
-    TMainForm& f = showForm();
-    EXPECT_FALSE(f.panelPresenter().keepsPicture());
+    showForm();
+    EXPECT_EQ(surfaces.last, nullptr);
     EXPECT_TRUE(panel()->isVisible());
     drift(2);
     EXPECT_EQ(panel()->pos(), QPoint(14, 56));

@@ -491,8 +491,8 @@ TEST_F(ControlFormTest, defaultButtonsBringBackTheStoredDefaultsAndCancelKeepsTh
         QStringLiteral("http://example.org"),
         QStringLiteral("http://example.org/webstats.txt"),
     };
-    for (int i = 0; i < stats::SettingCount; ++i)
-        SettingsStore::instance().setSettingDefault(i, webDefaults[i]);
+    SettingsStore::instance().modify(
+        [&webDefaults](stats::SettingsData& data) { data.SettingDefaults = webDefaults; });
     const stats::SettingsData before = SettingsStore::instance().snapshot();
     open();
     revealWebUpdateTab();

@@ -1,5 +1,5 @@
 #include "netupdate/InternetUtils.h"
-#include "platform/LinuxNetworkConnection.h"
+#include "platform/network/LinuxNetworkConnection.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <gtest/gtest.h>

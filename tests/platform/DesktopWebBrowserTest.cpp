@@ -1,4 +1,4 @@
-#include "platform/DesktopWebBrowser.h"
+#include "platform/desktop/DesktopWebBrowser.h"
 #include "platform/Service.h"
 #include "tests/support/TestEnvironment.h"
 

@@ -1,4 +1,4 @@
-#include "platform/FlockMutex.h"
+#include "platform/system/FlockMutex.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <QDir>

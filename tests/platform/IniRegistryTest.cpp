@@ -1,7 +1,9 @@
-#include "platform/IniRegistry.h"
-#include "platform/FileSizeLimit.h"
-#include "platform/OwnFile.h"
-#include "platform/SettingsFile.h"
+#include "platform/settings/IniRegistry.h"
+#include "platform/files/Descriptor.h"
+#include "platform/files/FileLock.h"
+#include "platform/files/OwnFolder.h"
+#include "platform/settings/SettingsFile.h"
+#include "platform/system/FileSizeLimit.h"
 #include "stats/SettingsStore.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -351,12 +353,27 @@ TEST_F(IniRegistryTest, lockFilesAndAHeldLockNeverHoldTheSaveForLong)
     // What an older layout left behind, and another process in the middle of a save that never ends.
     ASSERT_TRUE(QDir().mkpath(xdg.userRegistryFile() + QStringLiteral(".lock")));
     writeBytes(xdg.machineRegistryFile() + QStringLiteral(".lock"), "stale");
-    platform::OwnFolder other(userFolder());
-    ASSERT_TRUE(other.lock(std::chrono::milliseconds(0)));
+    const platform::Descriptor other(
+        ::open(QFile::encodeName(userFolder()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    ASSERT_EQ(platform::lockWithin(other.fd(), std::chrono::milliseconds(0)), platform::LockResult::Acquired);
 
     EXPECT_TRUE(loadChangeAndSave(
         [](SettingsStore& store) { store.setSettingValue(UpdateMsg, QStringLiteral("saved")); }));
     EXPECT_EQ(loaded().SettingValues[UpdateMsg], QStringLiteral("saved"));
+}
+
+TEST(FolderLockTest, holdsTheFolderForAsLongAsItLives)
+{
+    QTemporaryDir folder;
+    const platform::OwnFolder own(folder.path());
+    const platform::Descriptor other(
+        ::open(QFile::encodeName(folder.path()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    {
+        const platform::FolderLock lock(own, std::chrono::milliseconds(0));
+        EXPECT_EQ(platform::lockWithin(other.fd(), std::chrono::milliseconds(0)),
+                  platform::LockResult::TimedOut);
+    }
+    EXPECT_EQ(platform::lockWithin(other.fd(), std::chrono::milliseconds(0)), platform::LockResult::Acquired);
 }
 
 TEST_F(IniRegistryTest, machineValuesTheMachineFileCannotTakeAreKeptInTheUsersOwnStore)
@@ -365,7 +382,9 @@ TEST_F(IniRegistryTest, machineValuesTheMachineFileCannotTakeAreKeptInTheUsersOw
     writeBytes(xdg.configDir() + QStringLiteral("/ZorelFilmScreenSaver"), "");
     EXPECT_TRUE(loadChangeAndSave([](SettingsStore& store) {
         store.setSettingValue(WorldPresentPeople, QStringLiteral("8,000,000,000"));
-        store.setSettingDefault(ZorelPresentDate, QStringLiteral("01/01/2024"));
+        store.modify([](SettingsData& data) {
+            data.SettingDefaults[ZorelPresentDate] = QStringLiteral("01/01/2024");
+        });
     }));
 
     const SettingsData data = loaded();

@@ -1,6 +1,6 @@
-#include "platform/DesktopFolder.h"
-#include "platform/QtSaveFileDialog.h"
 #include "platform/Service.h"
+#include "platform/desktop/DesktopFolder.h"
+#include "platform/desktop/QtSaveFileDialog.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "platform/WebAddress.h"
+#include "platform/desktop/WebAddress.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <gtest/gtest.h>

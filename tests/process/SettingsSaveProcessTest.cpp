@@ -1,5 +1,5 @@
-#include "platform/IniRegistry.h"
-#include "platform/SettingsFile.h"
+#include "platform/settings/IniRegistry.h"
+#include "platform/settings/SettingsFile.h"
 #include "stats/SettingsStore.h"
 #include "tests/support/SaverProcess.h"
 

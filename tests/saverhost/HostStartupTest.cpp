@@ -79,7 +79,7 @@ TEST_F(HostStartupTest, timedOutWaitEndsAfterShuttingDown)
     mutexes.result = NamedMutex::WaitResult::TimedOut;
     EXPECT_TRUE(startupEnds({QStringLiteral("/s")}));
     EXPECT_EQ(application.taskbarVisibility, (QList<bool>{false, true}));
-    EXPECT_FALSE(hostState().holdsSingleInstanceMutex());
+    EXPECT_EQ(mutexes.releases, 1);
 }
 
 TEST_F(HostStartupTest, abandonedOrFailedWaitGoesOn)

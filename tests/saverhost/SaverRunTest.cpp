@@ -1,7 +1,7 @@
 #include "platform/Service.h"
-#include "platform/SystemFlags.h"
 #include "platform/fakes/FakeRegistry.h"
 #include "platform/fakes/FakeSystem.h"
+#include "platform/system/SystemFlags.h"
 #include "saverhost/CustomMMScreenSaver.h"
 #include "saverhost/HostProcess.h"
 #include "tests/support/TestEnvironment.h"
@@ -77,17 +77,19 @@ protected:
         hostState().setRun(mode);
         owner = std::make_unique<QWidget>();
         host = new TCustomMMScreenSaver(owner.get());
+        ended = false;
+        QObject::connect(host, &TCustomMMScreenSaver::saverEnd, [this] { ended = true; });
         host->AfterLoad();
         owner->show();
         return *host;
     }
 
-    // Feeds the events in turn; true when the last one ended the run (and was swallowed).
+    // Feeds the events in turn; true when the run has ended (the last event was then swallowed).
     bool endsAfter(const QList<EventFactory>& events)
     {
         for (const EventFactory& make : events)
             lastSwallowed = host->HandleAppMessage(*make());
-        return host->ended();
+        return ended;
     }
 
     void usePasswordSwitch(const QString& value)
@@ -114,6 +116,7 @@ protected:
     platform::ScopedService<platform::Application> useApplication{application};
     std::unique_ptr<QWidget> owner;
     TCustomMMScreenSaver* host = nullptr;
+    bool ended = false; // the host has sent saverEnd
     bool lastSwallowed = false;
 };
 
@@ -183,10 +186,10 @@ TEST_F(SaverRunTest, onlyInputAtAWindowIsJudged)
     QLabel child(owner.get());
     QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier);
     QCoreApplication::sendEvent(&child, &press);
-    EXPECT_FALSE(host->ended());
+    EXPECT_FALSE(ended);
     ASSERT_TRUE(owner->windowHandle());
     QCoreApplication::sendEvent(owner->windowHandle(), &press);
-    EXPECT_TRUE(host->ended());
+    EXPECT_TRUE(ended);
 }
 
 TEST_F(SaverRunTest, afterTheEndFurtherInputIsSwallowedButStartsNothing)
@@ -224,11 +227,12 @@ TEST_F(SaverRunTest, wrongPasswordHidesTheCursorAgainAndGoesOn)
               (QStringList{QStringLiteral("suspend"), QStringLiteral("verify"), QStringLiteral("resume")}));
     EXPECT_EQ(passwords.verifyCalls.size(), 1);
     EXPECT_LT(cursor.count, 0);
-    EXPECT_TRUE(host->cursorHidden());
-    EXPECT_TRUE(host->mouseRef().isNull());
-    EXPECT_FALSE(host->ending());
     EXPECT_TRUE(owner->isVisible());
+    // The mouse rule starts again: a move far from the last position only takes the new one as reference.
+    EXPECT_FALSE(endsAfter({move({300, 300})}));
+    EXPECT_EQ(passwords.verifyCalls.size(), 1);
 
+    // And the run can still end.
     passwords.passwordRight = true;
     EXPECT_TRUE(endsAfter({key(Qt::Key_Space)}));
     EXPECT_FALSE(owner->isVisible());
@@ -280,10 +284,15 @@ TEST_F(SaverRunTest, errorInThePasswordDialogRestoresWindowsFocusAndState)
     };
     EXPECT_THROW(host->TryEndSaver(), std::runtime_error);
     EXPECT_EQ(resumes, 1);
-    EXPECT_FALSE(host->ending());
-    EXPECT_FALSE(host->ended());
+    EXPECT_FALSE(ended);
     EXPECT_TRUE(onTop.windowHandle()->flags() & Qt::WindowStaysOnTopHint);
     EXPECT_TRUE(edit->hasFocus());
+
+    // The failed attempt is over: the next one asks again and ends the run.
+    passwords.onVerify = nullptr;
+    host->TryEndSaver();
+    EXPECT_EQ(passwords.verifyCalls.size(), 2);
+    EXPECT_TRUE(ended);
 }
 
 TEST_F(SaverRunTest, cursorIsShownAsOftenAsItWasHiddenAndPutBack)
@@ -292,7 +301,6 @@ TEST_F(SaverRunTest, cursorIsShownAsOftenAsItWasHiddenAndPutBack)
     cursor.pos = QPoint(640, 400);
     start(SaverMode::Saver);
     EXPECT_EQ(cursor.hides, 3);
-    EXPECT_EQ(host->hideCount(), 2);
     EXPECT_LT(cursor.count, 0);
     cursor.pos = QPoint(5, 5);
     owner.reset();
@@ -309,7 +317,7 @@ TEST_F(SaverRunTest, systemFlagsAreSetForFullScreenRunsAndResetAtTheEnd)
         platform::RecordedSystemFlags recorded;
         platform::ScopedService<platform::SystemFlags> use(recorded);
         start(mode);
-        EXPECT_TRUE(host->systemFlagsSet());
+        EXPECT_EQ(recorded.calls(), setAndReset.first(3));
         owner.reset();
         EXPECT_EQ(recorded.calls(), setAndReset);
     }
@@ -335,7 +343,6 @@ TEST_F(SaverRunTest, previewIsFittedOnceToTheParentsClientArea)
     host->AfterLoad();
 
     owner->show();
-    EXPECT_TRUE(host->previewFitted());
     EXPECT_EQ(owner->size(), QSize(320, 240));
     EXPECT_EQ(label->geometry(), QRect(50, 25, 100, 10));
     EXPECT_EQ(label->font().pointSize(), 10);

@@ -1,7 +1,7 @@
 #include "stats/CounterModel.h"
-#include "platform/LinuxSystemInfo.h"
 #include "platform/Service.h"
 #include "platform/fakes/FakeClock.h"
+#include "platform/system/LinuxSystemInfo.h"
 #include "stats/SettingsStore.h"
 #include "tests/support/TestEnvironment.h"
 

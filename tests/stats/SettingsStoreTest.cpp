@@ -100,7 +100,6 @@ TEST_F(SettingsStoreTest, flagsKeepTheLowByteAndIgnoreWhatIsNoNumber)
     EXPECT_EQ(data.AutoWebUpdate, 0);
     EXPECT_EQ(data.DisplayImages, 1);
     EXPECT_EQ(data.AllowMsgUpdate, 7);
-    EXPECT_TRUE(store.allowMsgUpdate());
 }
 
 TEST_F(SettingsStoreTest, ftpKeyWithOnlyTheHost)

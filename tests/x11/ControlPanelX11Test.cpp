@@ -1,6 +1,6 @@
 #include "X11ProgramTest.h"
-#include "platform/FlockMutex.h"
-#include "platform/SettingsFile.h"
+#include "platform/settings/SettingsFile.h"
+#include "platform/system/FlockMutex.h"
 #include "stats/SettingsStore.h"
 #include "tests/netupdate/FtpTestSupport.h"
 #include "tests/netupdate/TestServers.h"

@@ -2,7 +2,6 @@
 // Xvfb, and the window's pixels are read back from the server.
 #include "X11Session.h"
 #include "app/MainForm.h"
-#include "app/PanelPresenter.h"
 #include "controls/DigitPanel.h"
 #include "tests/support/ImageDifference.h"
 #include "tests/support/SaverDisplay.h"
@@ -66,7 +65,8 @@ protected:
 
 TEST_F(PanelOnScreenTest, serverKeepsThePanelAndShowsEachStepAndChange)
 {
-    ASSERT_TRUE(form->panelPresenter().keepsPicture());
+    // The X server keeps the panel's picture, so Qt does not paint the panel.
+    ASSERT_TRUE(panelOf(*form)->isHidden());
     EXPECT_EQ(imageDifference(windowPixels(), expectedPixels()), QString());
 
     for (int tick = 0; tick < 7; ++tick)

@@ -1,6 +1,6 @@
 #include "XcbForeignWindows.h"
 
-#include "Service.h"
+#include "platform/Service.h"
 
 #include <QGuiApplication>
 

@@ -1,6 +1,6 @@
 #include "LinuxSystemProxy.h"
 
-#include "Service.h"
+#include "platform/Service.h"
 
 namespace platform {
 

@@ -1,8 +1,12 @@
 #include "IniRegistry.h"
 
-#include "OwnFile.h"
-#include "Service.h"
-#include "XdgFolders.h"
+#include "SameName.h"
+#include "platform/Service.h"
+#include "platform/files/FileLock.h"
+#include "platform/files/FileReplacement.h"
+#include "platform/files/OwnFolder.h"
+#include "platform/files/RegularFile.h"
+#include "platform/files/XdgFolders.h"
 
 #include <QFileInfo>
 
@@ -56,11 +60,6 @@ private:
     QString m_keyPath;
 };
 
-bool sameName(const QString& a, const QString& b)
-{
-    return a.compare(b, Qt::CaseInsensitive) == 0;
-}
-
 void report(const QString& line)
 {
     std::fprintf(stderr, "%s\n", qPrintable(line));
@@ -69,7 +68,7 @@ void report(const QString& line)
 SettingsFile load(const QString& path)
 {
     const QFileInfo file(path);
-    const FileContent content = OwnFolder(file.path()).read(file.fileName(), kMaxFileSize);
+    const FileContent content = readRegularFile(OwnFolder(file.path()), file.fileName(), kMaxFileSize);
     if (content.state == FileContent::State::Unreadable)
         report(QStringLiteral("Cannot read %1: %2. Its settings are not used.").arg(path, content.error));
     return SettingsFile::parse(content.bytes);
@@ -88,10 +87,10 @@ FileUpdate updateFile(const QString& path, unsigned folderMode,
 {
     const QFileInfo fileInfo(path);
     OwnFolder folder(fileInfo.path(), folderMode);
-    if (auto failure = folder.failure())
+    if (auto failure = folderFailure(folder))
         return {{}, failure};
-    folder.lock(kLockWait);
-    FileContent current = folder.read(fileInfo.fileName(), kMaxFileSize);
+    const FolderLock lock(folder, kLockWait);
+    FileContent current = readRegularFile(folder, fileInfo.fileName(), kMaxFileSize);
     if (current.state == FileContent::State::Unreadable)
         return {{}, ReplaceFailure{current.noRights, current.error}};
     FileUpdate update{SettingsFile::parse(current.bytes), std::nullopt};
@@ -105,7 +104,7 @@ FileUpdate updateFile(const QString& path, unsigned folderMode,
         update.failure =
             ReplaceFailure{false, QStringLiteral("it would be larger than %1 bytes").arg(kMaxFileSize)};
     else
-        update.failure = folder.replace(fileInfo.fileName(), bytes, current);
+        update.failure = replaceFile(folder, fileInfo.fileName(), bytes, current);
     return update;
 }
 

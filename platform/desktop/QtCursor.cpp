@@ -1,6 +1,6 @@
 #include "QtCursor.h"
 
-#include "Service.h"
+#include "platform/Service.h"
 
 #include <QCursor>
 #include <QGuiApplication>

@@ -1,6 +1,6 @@
 #include "SystemClock.h"
 
-#include "Service.h"
+#include "platform/Service.h"
 
 #include <QDateTime>
 

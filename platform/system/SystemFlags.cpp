@@ -1,6 +1,6 @@
 #include "SystemFlags.h"
 
-#include "Service.h"
+#include "platform/Service.h"
 
 namespace platform {
 

@@ -1,6 +1,7 @@
 #include "SettingsFile.h"
 
-#include "TextDecoding.h"
+#include "SameName.h"
+#include "platform/files/TextDecoding.h"
 
 #include <QStringView>
 
@@ -78,19 +79,15 @@ quint32 hashOf(QStringView folded)
     return hash;
 }
 
-QString foldedName(QByteArrayView name)
-{
-    return fromUtf8OrWindows1252(name).toCaseFolded();
-}
-
-// The same hash as hashOf(foldedName(name)), without making a string for a name in ASCII.
+// The same hash as hashOf(foldedName(fromUtf8OrWindows1252(name))), without making a string for a name in
+// ASCII.
 quint32 foldedHash(QByteArrayView name)
 {
     quint32 hash = 2166136261u;
     for (const char byte : name) {
         const auto c = static_cast<unsigned char>(byte);
         if (c >= 0x80)
-            return hashOf(foldedName(name));
+            return hashOf(foldedName(fromUtf8OrWindows1252(name)));
         hash = (hash ^ static_cast<quint32>(c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c)) * 16777619u;
     }
     return hash;
@@ -138,9 +135,9 @@ bool isControl(char16_t c)
 
 } // namespace
 
-SettingsFile::Wanted::Wanted(const QString& name)
-    : folded(name.toCaseFolded())
-    , hash(hashOf(folded))
+SettingsFile::Wanted::Wanted(const QString& wanted)
+    : name(wanted)
+    , hash(hashOf(foldedName(wanted)))
 {}
 
 SettingsFile SettingsFile::parse(const QByteArray& content)
@@ -325,7 +322,7 @@ QByteArrayView SettingsFile::nameBytesOf(const Line& line) const
 
 bool SettingsFile::isNamed(const Line& line, const Wanted& wanted) const
 {
-    return line.nameHash == wanted.hash && foldedName(nameBytesOf(line)) == wanted.folded;
+    return line.nameHash == wanted.hash && sameName(fromUtf8OrWindows1252(nameBytesOf(line)), wanted.name);
 }
 
 SettingsFile::Place SettingsFile::placeOf(const QString& keyPath, const QString& name) const

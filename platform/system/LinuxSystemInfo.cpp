@@ -1,6 +1,6 @@
 #include "LinuxSystemInfo.h"
 
-#include "Service.h"
+#include "platform/Service.h"
 
 #include <QDate>
 #include <QDateTime>

@@ -1,6 +1,6 @@
 #include "LinuxNetworkConnection.h"
 
-#include "Service.h"
+#include "platform/Service.h"
 
 #include <QFile>
 #include <QSet>

@@ -65,8 +65,8 @@ private:
     };
     // A key path or name to look for.
     struct Wanted {
-        explicit Wanted(const QString& name);
-        QString folded;
+        explicit Wanted(const QString& wanted);
+        QString name;
         quint32 hash;
     };
 

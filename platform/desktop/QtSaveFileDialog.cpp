@@ -1,6 +1,6 @@
 #include "QtSaveFileDialog.h"
 
-#include "Service.h"
+#include "platform/Service.h"
 
 #include <QFileDialog>
 #include <QFileIconProvider>

@@ -1,7 +1,7 @@
 #include "DesktopWebBrowser.h"
 
-#include "Service.h"
 #include "WebAddress.h"
+#include "platform/Service.h"
 
 #include <QDesktopServices>
 

@@ -1,6 +1,6 @@
 #include "XcbDriftSurface.h"
 
-#include "Service.h"
+#include "platform/Service.h"
 
 #include <QGuiApplication>
 #include <QWindow>

@@ -1,8 +1,7 @@
 #pragma once
 
 #include "NamedMutex.h"
-
-#include <chrono>
+#include "platform/files/Descriptor.h"
 
 namespace platform {
 
@@ -12,9 +11,6 @@ class FlockMutex final : public NamedMutex {
 public:
     // An empty path gives a mutex whose wait fails at once.
     explicit FlockMutex(const QString& lockFilePath);
-    ~FlockMutex() override;
-    FlockMutex(const FlockMutex&) = delete;
-    FlockMutex& operator=(const FlockMutex&) = delete;
 
     WaitResult wait(int timeoutMs) override;
     void release() override;
@@ -23,7 +19,7 @@ public:
     static QString lockFilePathFor(const QString& name);
 
 private:
-    int m_fd = -1;
+    Descriptor m_file;
     bool m_held = false;
 };
 
@@ -31,8 +27,5 @@ class FlockMutexFactory final : public NamedMutexFactory {
 public:
     std::unique_ptr<NamedMutex> open(const QString& name) override;
 };
-
-// An exclusive flock() on an open file or folder, tried again and again until the time is up.
-NamedMutex::WaitResult lockWithin(int fd, std::chrono::milliseconds timeout);
 
 } // namespace platform

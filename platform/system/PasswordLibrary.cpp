@@ -1,6 +1,6 @@
 #include "PasswordLibrary.h"
 
-#include "Service.h"
+#include "platform/Service.h"
 
 namespace platform {
 

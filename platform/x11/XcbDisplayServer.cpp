@@ -1,7 +1,7 @@
 #include "XcbDisplayServer.h"
 
-#include "Service.h"
 #include "WaylandDisplay.h"
+#include "platform/Service.h"
 
 #include <QStringList>
 

@@ -1,8 +1,9 @@
 #include "FlockMutex.h"
 
-#include "OwnFile.h"
-#include "Service.h"
-#include "XdgFolders.h"
+#include "platform/Service.h"
+#include "platform/files/FileLock.h"
+#include "platform/files/OwnFolder.h"
+#include "platform/files/XdgFolders.h"
 
 #include <QFile>
 
@@ -10,14 +11,12 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
-#include <thread>
 #include <unistd.h>
 
 namespace platform {
 
 namespace {
 
-constexpr auto kPollInterval = std::chrono::milliseconds(20);
 const QString kPrivateFolder = QStringLiteral("ZorelFilmScreenSaver");
 
 // A folder of this user's that no other user can write; false when it cannot be made so.
@@ -31,35 +30,45 @@ bool isPrivateFolder(const QString& folder)
     return (info.st_mode & 077) == 0 || ::chmod(path.constData(), 0700) == 0;
 }
 
+NamedMutex::WaitResult waitResultOf(LockResult result)
+{
+    switch (result) {
+    case LockResult::Acquired:
+        return NamedMutex::WaitResult::Acquired;
+    case LockResult::TimedOut:
+        return NamedMutex::WaitResult::TimedOut;
+    case LockResult::Failed:
+        break;
+    }
+    return NamedMutex::WaitResult::Failed;
+}
+
+int openLockFile(const QString& path)
+{
+    if (path.isEmpty())
+        return -1;
+    return ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+}
+
 } // namespace
 
 FlockMutex::FlockMutex(const QString& lockFilePath)
-{
-    if (lockFilePath.isEmpty())
-        return;
-    const QByteArray path = QFile::encodeName(lockFilePath);
-    m_fd = ::open(path.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
-}
-
-FlockMutex::~FlockMutex()
-{
-    if (m_fd >= 0)
-        ::close(m_fd);
-}
+    : m_file(openLockFile(lockFilePath))
+{}
 
 NamedMutex::WaitResult FlockMutex::wait(int timeoutMs)
 {
-    if (m_fd < 0)
+    if (m_file.fd() < 0)
         return WaitResult::Failed;
-    const WaitResult result = lockWithin(m_fd, std::chrono::milliseconds(timeoutMs));
+    const WaitResult result = waitResultOf(lockWithin(m_file.fd(), std::chrono::milliseconds(timeoutMs)));
     m_held = result == WaitResult::Acquired;
     return result;
 }
 
 void FlockMutex::release()
 {
-    if (m_held && m_fd >= 0)
-        ::flock(m_fd, LOCK_UN);
+    if (m_held && m_file.fd() >= 0)
+        ::flock(m_file.fd(), LOCK_UN);
     m_held = false;
 }
 
@@ -80,20 +89,6 @@ QString FlockMutex::lockFilePathFor(const QString& name)
 std::unique_ptr<NamedMutex> FlockMutexFactory::open(const QString& name)
 {
     return std::make_unique<FlockMutex>(FlockMutex::lockFilePathFor(name));
-}
-
-NamedMutex::WaitResult lockWithin(int fd, std::chrono::milliseconds timeout)
-{
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    for (;;) {
-        if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
-            return NamedMutex::WaitResult::Acquired;
-        if (errno != EWOULDBLOCK && errno != EINTR)
-            return NamedMutex::WaitResult::Failed;
-        if (std::chrono::steady_clock::now() >= deadline)
-            return NamedMutex::WaitResult::TimedOut;
-        std::this_thread::sleep_for(kPollInterval);
-    }
 }
 
 template <>

@@ -1,0 +1,13 @@
+#include "Descriptor.h"
+
+#include <unistd.h>
+
+namespace platform {
+
+Descriptor::~Descriptor()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
+
+} // namespace platform
