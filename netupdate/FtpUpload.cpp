@@ -9,14 +9,11 @@ FtpUpload::FtpUpload(FtpUploadRequest request, QObject* parent, const FtpLimits&
     , m_request(std::move(request))
     , m_session(limits)
 {
-    connect(&m_worker, &BackgroundWorker::finished, this, &FtpUpload::markFinished);
+    connect(&m_worker, &BackgroundWorker::finished, this, &FtpUpload::finished);
 }
 
 void FtpUpload::start()
 {
-    if (m_stage != Stage::NotStarted)
-        return;
-    m_stage = Stage::Running;
     m_worker.start([this](std::stop_token stop) { run(stop); });
 }
 
@@ -59,12 +56,6 @@ void FtpUpload::waitForRelease(std::stop_token stop)
 {
     std::unique_lock lock(m_releaseMutex);
     m_releaseChanged.wait(lock, stop, [this] { return m_released; });
-}
-
-void FtpUpload::markFinished()
-{
-    m_stage = Stage::Finished;
-    emit finished();
 }
 
 } // namespace netupdate

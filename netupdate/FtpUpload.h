@@ -34,8 +34,6 @@ public:
     // A transfer under way ends at once and fails with FtpSession::AbortedText; an open session is
     // closed.
     void abort();
-    // From start() until finished().
-    bool isRunning() const { return m_stage == Stage::Running; }
 
 signals:
     // The file is stored on the server; the session waits for closeSession().
@@ -49,13 +47,9 @@ private:
     void run(std::stop_token stop);
     void reportFailureOf(const std::function<void()>& step);
     void waitForRelease(std::stop_token stop);
-    void markFinished();
-
-    enum class Stage { NotStarted, Running, Finished };
 
     FtpUploadRequest m_request;
     FtpSession m_session;
-    Stage m_stage = Stage::NotStarted;
     std::mutex m_releaseMutex;
     std::condition_variable_any m_releaseChanged;
     bool m_released = false;

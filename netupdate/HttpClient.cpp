@@ -23,6 +23,8 @@ struct HttpExchange {
 namespace {
 
 constexpr long kMaxRedirects = 10;
+// For a proxy whose text names no port.
+constexpr long kProxyPort = 80;
 constexpr int kFirstFailureStatus = 400;
 
 struct HeaderListDeleter {
@@ -189,7 +191,7 @@ void HttpClient::configure(CURL* easy, HttpExchange& exchange, curl_slist* heade
     set(easy, CURLOPT_HTTPHEADER, headers);
     // An empty text also keeps curl from taking a proxy out of the environment.
     set(easy, CURLOPT_PROXY, curlProxyOf(m_proxy).toUtf8().constData());
-    set(easy, CURLOPT_PROXYPORT, static_cast<long>(m_proxyPort));
+    set(easy, CURLOPT_PROXYPORT, kProxyPort);
     set(easy, CURLOPT_NOPROXY, m_noProxy.toUtf8().constData());
     set(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(m_limits.ConnectTimeout.count()));
     set(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(m_limits.Timeout.count()));

@@ -34,11 +34,9 @@ public:
     HttpClient& operator=(const HttpClient&) = delete;
 
     void setUrl(const QString& url) { m_url = url; }
-    // "host[:port]", a leading "scheme://" allowed; empty for a direct connection, whatever the
-    // environment says.
+    // "host[:port]", a leading "scheme://" allowed, port 80 where none is named; empty for a direct
+    // connection, whatever the environment says.
     void setProxy(const QString& proxy) { m_proxy = proxy; }
-    // For a proxy that names no port.
-    void setProxyPort(int port) { m_proxyPort = port; }
     // Hosts reached without the proxy: names, domains and addresses separated by commas, "*" for all.
     void setNoProxy(const QString& hosts) { m_noProxy = hosts; }
     void setLimits(const TransferLimits& limits) { m_limits = limits; }
@@ -59,7 +57,6 @@ private:
     std::atomic<bool> m_aborted = false;
     QString m_url;
     QString m_proxy;
-    int m_proxyPort = 80;
     QString m_noProxy;
     TransferLimits m_limits;
     std::function<void()> m_onSessionConnected;

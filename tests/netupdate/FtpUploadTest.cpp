@@ -105,7 +105,6 @@ TEST(FtpUploadTest, reportsTheStoredFileWhileTheSessionIsOpenAndSendsQuitOnlyWhe
     QObject::connect(&upload, &FtpUpload::uploaded, [&] { atUploaded = server.commands(); });
 
     upload.start();
-    EXPECT_TRUE(upload.isRunning());
     ASSERT_TRUE(reports.waitForCount(1));
 
     EXPECT_EQ(reports.events, QStringList{QStringLiteral("uploaded")});
@@ -114,12 +113,11 @@ TEST(FtpUploadTest, reportsTheStoredFileWhileTheSessionIsOpenAndSendsQuitOnlyWhe
     // However long people take to read that the file arrived, the session waits for them.
     QTest::qWait(300);
     EXPECT_EQ(server.commands(), atUploaded);
-    EXPECT_TRUE(upload.isRunning());
+    EXPECT_EQ(reports.events, QStringList{QStringLiteral("uploaded")});
 
     upload.closeSession();
     ASSERT_TRUE(reports.waitForCount(2));
     EXPECT_EQ(reports.events, QStringList({QStringLiteral("uploaded"), QStringLiteral("finished")}));
-    EXPECT_FALSE(upload.isRunning());
     const FtpCommand quit{QStringLiteral("QUIT"), QString()};
     EXPECT_EQ(server.commands(), atUploaded + QList<FtpCommand>{quit});
 }
@@ -157,7 +155,6 @@ TEST(FtpUploadTest, aFailureIsReportedWithItsTextThenTheUploadFinishes)
 
         EXPECT_EQ(reports.events,
                   QStringList({QStringLiteral("failed: ") + c.failure, QStringLiteral("finished")}));
-        EXPECT_FALSE(upload.isRunning());
         EXPECT_EQ(server.commands().isEmpty(), !c.reachesServer);
         EXPECT_FALSE(QFile::exists(server.home() + QStringLiteral("/webstats.txt")));
     }

@@ -9,12 +9,17 @@
 #include <QDir>
 #include <QUrl>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstdint>
+#include <memory>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -283,28 +288,56 @@ TEST_F(HttpClientTest, abortBeforeTheGetFailsItWithoutConnecting)
 TEST_F(HttpClientTest, proxyTextFormsAllReachTheProxy)
 {
     const TinyProxy proxy;
-    struct ProxyForm {
-        QString proxy;
-        int proxyPort;
-    };
-    const ProxyForm forms[] = {
-        {proxy.address(), 80},
-        {QStringLiteral("http://") + proxy.address(), 80},
-        {QStringLiteral("http://") + proxy.address() + QStringLiteral("/"), 80},
-        {QStringLiteral("127.0.0.1"), proxy.port()}, // no port in the text: the client's proxy port
+    const QString forms[] = {
+        proxy.address(),
+        QStringLiteral("http://") + proxy.address(),
+        QStringLiteral("http://") + proxy.address() + QStringLiteral("/"),
     };
     int round = 0;
-    for (const ProxyForm& form : forms) {
-        SCOPED_TRACE(form.proxy.toStdString());
+    for (const QString& form : forms) {
+        SCOPED_TRACE(form.toStdString());
         const QString path = QStringLiteral("/files/stats.txt?round=%1").arg(++round);
         HttpClient client;
-        client.setProxy(form.proxy);
-        client.setProxyPort(form.proxyPort);
+        client.setProxy(form);
         client.setUrl(server.url(path));
         client.setLimits(kShortLimits);
         EXPECT_EQ(client.Get(), kStats);
         EXPECT_TRUE(proxy.relayed(server.url(path)));
     }
+}
+
+bool canListenOnLoopback(int port)
+{
+    const int socketFd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<std::uint16_t>(port));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    const int on = 1;
+    ::setsockopt(socketFd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+    const bool bound = ::bind(socketFd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    ::close(socketFd);
+    return bound;
+}
+
+// The test server answers a proxy's absolute request line from its own files, so it stands in for a proxy
+// on port 80, which only a privileged run may listen on.
+TEST(HttpClientProxyPort, aProxyTextWithoutAPortReachesPort80)
+{
+    if (!canListenOnLoopback(80))
+        GTEST_SKIP() << "port 80 of 127.0.0.1 cannot be listened on here";
+    const auto port80 = std::make_unique<TestHttpServer>(80);
+    port80->writeFile(QStringLiteral("stats.txt"), kStats);
+    const QString unreachable = QStringLiteral("http://127.0.0.1:1/files/stats.txt");
+    HttpClient client;
+    client.setProxy(QStringLiteral("127.0.0.1"));
+    client.setUrl(unreachable);
+    client.setLimits(kShortLimits);
+
+    EXPECT_EQ(client.Get(), kStats);
+    const QList<LoggedRequest> requests = port80->requests();
+    ASSERT_EQ(requests.size(), 1);
+    EXPECT_EQ(requests[0].requestLine, QStringLiteral("GET %1 HTTP/1.0").arg(unreachable));
 }
 
 TEST_F(HttpClientTest, emptyProxyConnectsDirectlyWhateverTheEnvironmentSays)

@@ -117,11 +117,11 @@ void BackgroundServer::stop() const
         QThread::msleep(20);
 }
 
-TestHttpServer::TestHttpServer()
+TestHttpServer::TestHttpServer(int port)
     : m_server("http_test_server.py",
-               {QStringLiteral("--root"), m_dir.path(), QStringLiteral("--log"),
-                m_dir.filePath(QStringLiteral("requests.log")), QStringLiteral("--max-seconds"),
-                QStringLiteral("30")},
+               {QStringLiteral("--port"), QString::number(port), QStringLiteral("--root"), m_dir.path(),
+                QStringLiteral("--log"), m_dir.filePath(QStringLiteral("requests.log")),
+                QStringLiteral("--max-seconds"), QStringLiteral("30")},
                m_dir.path())
 {}
 

@@ -37,10 +37,10 @@ private:
     int m_port = 0;
 };
 
-// The test HTTP server (tests/servers/http_test_server.py) on a free port of 127.0.0.1.
+// The test HTTP server (tests/servers/http_test_server.py) on 127.0.0.1, on the port given or a free one.
 class TestHttpServer final {
 public:
-    TestHttpServer();
+    explicit TestHttpServer(int port = 0);
 
     int port() const { return m_server.port(); }
     // "http://127.0.0.1:<port>" followed by the path.
