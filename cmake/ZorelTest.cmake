@@ -19,10 +19,9 @@ function(zorel_add_test name)
 endfunction()
 
 # The test programs and libraries share the precompiled header of zorel_test_main (support/Precompiled.h). A
-# target that reuses it must define every macro it was made with alike: each links Qt Widgets through
-# zorel_test_support, and has QtTest's include folder without QtTest's per-folder macros.
+# target that reuses it must define the macros it was made with alike; each does, for it links Qt Widgets
+# through zorel_test_support.
 function(zorel_reuse_test_precompiled_header target)
-  target_include_directories(${target} PRIVATE $<TARGET_PROPERTY:Qt6::Test,INTERFACE_INCLUDE_DIRECTORIES>)
   target_precompile_headers(${target} REUSE_FROM zorel_test_main)
 endfunction()
 

@@ -1,6 +1,8 @@
 // The headers most test programs include, compiled once into the precompiled header every test program and
-// test library of this folder reuses (zorel_add_test). Only headers of GoogleTest, Qt Core, Gui, Widgets,
-// Test and the standard library belong here: every test program is given their include folders.
+// test library of this folder reuses (zorel_add_test). Only headers of GoogleTest, Qt Core, Gui, Widgets and
+// the standard library belong here: every test program links them. QtTest stays out, since its headers use
+// macros that differ from one test folder to the next, and a compiler takes a precompiled header only where
+// they are alike.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -26,7 +28,6 @@
 #include <QStringList>
 #include <QTabWidget>
 #include <QTemporaryDir>
-#include <QTest>
 #include <QThread>
 #include <QTimer>
 #include <QWidget>
