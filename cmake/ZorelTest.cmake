@@ -13,8 +13,16 @@ function(zorel_add_test name)
     target_link_libraries(${name} PRIVATE zorel_test_main)
   endif()
   target_link_libraries(${name} PRIVATE zorel_test_support ${T_LIBS})
+  zorel_reuse_test_precompiled_header(${name})
   add_test(NAME ${name} COMMAND ${name})
   zorel_isolate_test(${name} "${T_TIMEOUT}" "${T_LABELS}" "${T_ENV}")
+endfunction()
+
+# The test programs and libraries share the precompiled header of zorel_test_main (support/Precompiled.h). A
+# target that reuses it must define the macros it was made with alike; each does, for it links Qt Widgets
+# through zorel_test_support.
+function(zorel_reuse_test_precompiled_header target)
+  target_precompile_headers(${target} REUSE_FROM zorel_test_main)
 endfunction()
 
 function(zorel_add_script_test name)

@@ -33,7 +33,7 @@ QString setupFailedText()
 }
 
 template <class Value>
-void set(CURL* easy, CURLoption option, Value value)
+void setFtpOption(CURL* easy, CURLoption option, Value value)
 {
     curl::setChecked<FtpError>(easy, option, value, QStringLiteral("FTP"));
 }
@@ -207,37 +207,37 @@ QString failureText(CURLcode code, CURL* easy, const FtpExchange& exchange, cons
 // What every transfer of a session sets, so that the closing one finds the connection of the upload.
 void configureConnection(CURL* easy, CURLU* url, const FtpUploadRequest& request, FtpExchange& exchange)
 {
-    set(easy, CURLOPT_NOSIGNAL, 1L);
-    set(easy, CURLOPT_ERRORBUFFER, exchange.curlText);
-    set(easy, CURLOPT_HEADERFUNCTION, readReplyLine);
-    set(easy, CURLOPT_HEADERDATA, &exchange);
-    set(easy, CURLOPT_CURLU, url);
-    set(easy, CURLOPT_PROTOCOLS_STR, "ftp");
-    set(easy, CURLOPT_PATH_AS_IS, 1L);
+    setFtpOption(easy, CURLOPT_NOSIGNAL, 1L);
+    setFtpOption(easy, CURLOPT_ERRORBUFFER, exchange.curlText);
+    setFtpOption(easy, CURLOPT_HEADERFUNCTION, readReplyLine);
+    setFtpOption(easy, CURLOPT_HEADERDATA, &exchange);
+    setFtpOption(easy, CURLOPT_CURLU, url);
+    setFtpOption(easy, CURLOPT_PROTOCOLS_STR, "ftp");
+    setFtpOption(easy, CURLOPT_PATH_AS_IS, 1L);
     // An empty text also keeps curl from taking a proxy out of the environment.
-    set(easy, CURLOPT_PROXY, "");
-    set(easy, CURLOPT_NETRC, static_cast<long>(CURL_NETRC_IGNORED));
-    set(easy, CURLOPT_USERNAME, request.UserID.toUtf8().constData());
-    set(easy, CURLOPT_PASSWORD, request.Password.toUtf8().constData());
+    setFtpOption(easy, CURLOPT_PROXY, "");
+    setFtpOption(easy, CURLOPT_NETRC, static_cast<long>(CURL_NETRC_IGNORED));
+    setFtpOption(easy, CURLOPT_USERNAME, request.UserID.toUtf8().constData());
+    setFtpOption(easy, CURLOPT_PASSWORD, request.Password.toUtf8().constData());
 }
 
 void configureUpload(CURL* easy, const FtpLimits& limits, FtpExchange& exchange)
 {
-    set(easy, CURLOPT_PREREQFUNCTION, markLoggedIn);
-    set(easy, CURLOPT_PREREQDATA, &exchange);
-    set(easy, CURLOPT_FTP_FILEMETHOD, static_cast<long>(CURLFTPMETHOD_MULTICWD));
-    set(easy, CURLOPT_FTP_CREATE_MISSING_DIRS, static_cast<long>(CURLFTP_CREATE_DIR_NONE));
-    set(easy, CURLOPT_FTPPORT, "-");
-    set(easy, CURLOPT_FTP_USE_EPRT, 0L);
-    set(easy, CURLOPT_UPLOAD, 1L);
-    set(easy, CURLOPT_READFUNCTION, readLocalFile);
-    set(easy, CURLOPT_READDATA, &exchange);
-    set(easy, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(exchange.file->size()));
-    set(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(limits.ConnectTimeout.count()));
-    set(easy, CURLOPT_SERVER_RESPONSE_TIMEOUT, wholeSeconds(limits.StallTimeout));
-    set(easy, CURLOPT_ACCEPTTIMEOUT_MS, static_cast<long>(limits.StallTimeout.count()));
-    set(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    set(easy, CURLOPT_LOW_SPEED_TIME, wholeSeconds(limits.StallTimeout));
+    setFtpOption(easy, CURLOPT_PREREQFUNCTION, markLoggedIn);
+    setFtpOption(easy, CURLOPT_PREREQDATA, &exchange);
+    setFtpOption(easy, CURLOPT_FTP_FILEMETHOD, static_cast<long>(CURLFTPMETHOD_MULTICWD));
+    setFtpOption(easy, CURLOPT_FTP_CREATE_MISSING_DIRS, static_cast<long>(CURLFTP_CREATE_DIR_NONE));
+    setFtpOption(easy, CURLOPT_FTPPORT, "-");
+    setFtpOption(easy, CURLOPT_FTP_USE_EPRT, 0L);
+    setFtpOption(easy, CURLOPT_UPLOAD, 1L);
+    setFtpOption(easy, CURLOPT_READFUNCTION, readLocalFile);
+    setFtpOption(easy, CURLOPT_READDATA, &exchange);
+    setFtpOption(easy, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(exchange.file->size()));
+    setFtpOption(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(limits.ConnectTimeout.count()));
+    setFtpOption(easy, CURLOPT_SERVER_RESPONSE_TIMEOUT, wholeSeconds(limits.StallTimeout));
+    setFtpOption(easy, CURLOPT_ACCEPTTIMEOUT_MS, static_cast<long>(limits.StallTimeout.count()));
+    setFtpOption(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    setFtpOption(easy, CURLOPT_LOW_SPEED_TIME, wholeSeconds(limits.StallTimeout));
 }
 
 // A transfer that takes over the connection the upload left open, sends nothing (no file, no change of
@@ -246,11 +246,11 @@ void configureUpload(CURL* easy, const FtpLimits& limits, FtpExchange& exchange)
 // limit to whatever connection libcurl still closes when the multi handle goes.
 void configureQuit(CURL* easy, const FtpLimits& limits)
 {
-    set(easy, CURLOPT_NOBODY, 1L);
-    set(easy, CURLOPT_FTP_FILEMETHOD, static_cast<long>(CURLFTPMETHOD_NOCWD));
-    set(easy, CURLOPT_FORBID_REUSE, 1L);
-    set(easy, CURLOPT_OPENSOCKETFUNCTION, refuseNewConnection);
-    set(easy, CURLOPT_SERVER_RESPONSE_TIMEOUT, wholeSeconds(limits.QuitTimeout));
+    setFtpOption(easy, CURLOPT_NOBODY, 1L);
+    setFtpOption(easy, CURLOPT_FTP_FILEMETHOD, static_cast<long>(CURLFTPMETHOD_NOCWD));
+    setFtpOption(easy, CURLOPT_FORBID_REUSE, 1L);
+    setFtpOption(easy, CURLOPT_OPENSOCKETFUNCTION, refuseNewConnection);
+    setFtpOption(easy, CURLOPT_SERVER_RESPONSE_TIMEOUT, wholeSeconds(limits.QuitTimeout));
 }
 
 } // namespace

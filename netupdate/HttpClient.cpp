@@ -121,7 +121,7 @@ QString failureText(CURLcode code, CURL* easy, const HttpExchange& exchange)
 }
 
 template <class Value>
-void set(CURL* easy, CURLoption option, Value value)
+void setHttpOption(CURL* easy, CURLoption option, Value value)
 {
     curl::setChecked<WebUpdateError>(easy, option, value, QStringLiteral("HTTP"));
 }
@@ -178,30 +178,30 @@ QByteArray HttpClient::Get()
 
 void HttpClient::configure(CURL* easy, HttpExchange& exchange, curl_slist* headers) const
 {
-    set(easy, CURLOPT_NOSIGNAL, 1L);
-    set(easy, CURLOPT_ERRORBUFFER, exchange.curlText);
-    set(easy, CURLOPT_URL, m_url.toUtf8().constData());
-    set(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-    set(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    set(easy, CURLOPT_FOLLOWLOCATION, 1L);
-    set(easy, CURLOPT_MAXREDIRS, kMaxRedirects);
-    set(easy, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_0));
-    set(easy, CURLOPT_HTTPGET, 1L);
-    set(easy, CURLOPT_USERAGENT, Agent);
-    set(easy, CURLOPT_HTTPHEADER, headers);
+    setHttpOption(easy, CURLOPT_NOSIGNAL, 1L);
+    setHttpOption(easy, CURLOPT_ERRORBUFFER, exchange.curlText);
+    setHttpOption(easy, CURLOPT_URL, m_url.toUtf8().constData());
+    setHttpOption(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    setHttpOption(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    setHttpOption(easy, CURLOPT_FOLLOWLOCATION, 1L);
+    setHttpOption(easy, CURLOPT_MAXREDIRS, kMaxRedirects);
+    setHttpOption(easy, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_0));
+    setHttpOption(easy, CURLOPT_HTTPGET, 1L);
+    setHttpOption(easy, CURLOPT_USERAGENT, Agent);
+    setHttpOption(easy, CURLOPT_HTTPHEADER, headers);
     // An empty text also keeps curl from taking a proxy out of the environment.
-    set(easy, CURLOPT_PROXY, curlProxyOf(m_proxy).toUtf8().constData());
-    set(easy, CURLOPT_PROXYPORT, kProxyPort);
-    set(easy, CURLOPT_NOPROXY, m_noProxy.toUtf8().constData());
-    set(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(m_limits.ConnectTimeout.count()));
-    set(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(m_limits.Timeout.count()));
-    set(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(m_limits.MaxBodySize));
-    set(easy, CURLOPT_WRITEFUNCTION, receiveBody);
-    set(easy, CURLOPT_WRITEDATA, &exchange);
-    set(easy, CURLOPT_HEADERFUNCTION, receiveHeader);
-    set(easy, CURLOPT_HEADERDATA, &exchange);
-    set(easy, CURLOPT_PREREQFUNCTION, sessionConnected);
-    set(easy, CURLOPT_PREREQDATA, &exchange);
+    setHttpOption(easy, CURLOPT_PROXY, curlProxyOf(m_proxy).toUtf8().constData());
+    setHttpOption(easy, CURLOPT_PROXYPORT, kProxyPort);
+    setHttpOption(easy, CURLOPT_NOPROXY, m_noProxy.toUtf8().constData());
+    setHttpOption(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(m_limits.ConnectTimeout.count()));
+    setHttpOption(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(m_limits.Timeout.count()));
+    setHttpOption(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(m_limits.MaxBodySize));
+    setHttpOption(easy, CURLOPT_WRITEFUNCTION, receiveBody);
+    setHttpOption(easy, CURLOPT_WRITEDATA, &exchange);
+    setHttpOption(easy, CURLOPT_HEADERFUNCTION, receiveHeader);
+    setHttpOption(easy, CURLOPT_HEADERDATA, &exchange);
+    setHttpOption(easy, CURLOPT_PREREQFUNCTION, sessionConnected);
+    setHttpOption(easy, CURLOPT_PREREQDATA, &exchange);
 }
 
 } // namespace netupdate

@@ -53,11 +53,18 @@ void TakeSingleInstanceMutex()
     platform::NamedMutex& mutex =
         hostState().keepSingleInstanceMutex(service<platform::NamedMutexFactory>().open(name));
     // An abandoned mutex or a failed wait lets start-up go on; only a time-out ends it.
-    if (mutex.wait(kSingleInstanceWaitMs) == platform::NamedMutex::WaitResult::TimedOut)
+    if (mutex.wait(SingleInstanceWaitMs()) == platform::NamedMutex::WaitResult::TimedOut)
         EndNow();
 }
 
 } // namespace
+
+int SingleInstanceWaitMs()
+{
+    bool isNumber = false;
+    const int wait = qEnvironmentVariableIntValue("ZOREL_SINGLE_INSTANCE_WAIT_MS", &isNumber);
+    return isNumber && wait >= 0 && wait < kSingleInstanceWaitMs ? wait : kSingleInstanceWaitMs;
+}
 
 void HostState::setRun(SaverMode mode, std::int32_t parentWindow, bool daemonHack)
 {

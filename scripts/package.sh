@@ -8,11 +8,7 @@ zorel_install_dependencies
 cd "$ZOREL_ROOT"
 
 build=$ZOREL_ROOT/build-release
-export DEB_BUILD_MAINT_OPTIONS=hardening=+all
-zorel_configure "$build" -DCMAKE_BUILD_TYPE=Release -DZOREL_BUILD_TESTS=OFF \
-    -DCMAKE_CXX_FLAGS="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS)" \
-    -DCMAKE_EXE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)"
-cmake --build "$build" -j "$(nproc)" --target zorel-saver zorel-compressed-docs
+zorel_build_release "$build"
 
 out=$build/package
 rm -rf "$out"

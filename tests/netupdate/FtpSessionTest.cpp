@@ -13,7 +13,10 @@
 
 #include <chrono>
 #include <functional>
+#include <future>
+#include <memory>
 #include <thread>
+#include <vector>
 
 using netupdate::FtpError;
 using netupdate::FtpLimits;
@@ -42,6 +45,19 @@ QString failureOf(const FtpUploadRequest& request, const FtpLimits& limits = kSh
 {
     FtpSession session(limits);
     return failureOf(session, request);
+}
+
+struct TimedFailure {
+    QString text;
+    qint64 elapsedMs = 0;
+};
+
+TimedFailure timedFailureOf(const FtpUploadRequest& request, const FtpLimits& limits)
+{
+    QElapsedTimer elapsed;
+    elapsed.start();
+    QString text = failureOf(request, limits);
+    return {std::move(text), elapsed.elapsed()};
 }
 
 QString closeFailureOf(FtpSession& session)
@@ -291,15 +307,21 @@ TEST(FtpSessionTest, aServerThatStopsAnsweringEndsTheUploadAtTheLimitItPassed)
     const QString largeFile = largeFolder.filePath(QStringLiteral("webstats.txt"));
     QFile large(largeFile);
     ASSERT_TRUE(large.open(QIODevice::WriteOnly) && large.resize(16 * 1024 * 1024));
+    // The cases wait out their limits side by side, each against a server of its own.
+    std::vector<std::unique_ptr<MisbehavingFtpServer>> servers;
+    std::vector<std::future<TimedFailure>> outcomes;
     for (const StallCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        const MisbehavingFtpServer server(c.server);
-        QElapsedTimer elapsed;
-        elapsed.start();
-        EXPECT_EQ(
-            failureOf(uploadRequest(server, c.directory, c.largeFile ? largeFile : file.path()), limits),
-            c.failure);
-        EXPECT_LT(elapsed.elapsed(), kFarBelowDefaultLimitsMs);
+        servers.push_back(std::make_unique<MisbehavingFtpServer>(c.server));
+        const FtpUploadRequest request =
+            uploadRequest(*servers.back(), c.directory, c.largeFile ? largeFile : file.path());
+        outcomes.push_back(
+            std::async(std::launch::async, [request, limits] { return timedFailureOf(request, limits); }));
+    }
+    for (std::size_t i = 0; i < outcomes.size(); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        const TimedFailure outcome = outcomes[i].get();
+        EXPECT_EQ(outcome.text, cases[i].failure);
+        EXPECT_LT(outcome.elapsedMs, kFarBelowDefaultLimitsMs);
     }
 }
 
@@ -418,7 +440,11 @@ TEST(FtpSessionTest, closeGivesUpOnAServerThatNeverAnswersQuit)
     options.muted = {QStringLiteral("QUIT")};
     TestFtpServer server(options);
     const ExportedFile file;
-    FtpSession session; // the default limits: only the QUIT limit can end the wait soon
+    // Every limit but the QUIT limit as it is unless told otherwise, so only the QUIT limit can end the wait
+    // soon; a short one keeps the test quick.
+    FtpLimits limits;
+    limits.QuitTimeout = 1s;
+    FtpSession session(limits);
     session.Upload(uploadRequest(server, QString(), file.path()));
 
     QElapsedTimer elapsed;

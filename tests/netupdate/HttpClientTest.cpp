@@ -38,6 +38,8 @@ const QString kTimedOut = QStringLiteral("The server did not complete its answer
 
 // Short enough to keep failing tests quick, long enough for a loaded machine to answer.
 const TransferLimits kShortLimits{3s, 3s};
+// For the cases that wait for a limit to pass: nothing else has to get done within it.
+const TransferLimits kWaitedOutLimits{1s, 1s};
 
 QString failureOf(HttpClient& client)
 {
@@ -111,6 +113,7 @@ struct FailureCase {
     const char* name;
     QString url;
     QString expected;
+    TransferLimits limits = kShortLimits;
 };
 
 TEST_F(HttpClientTest, failuresCarryTheTextPeopleSee)
@@ -134,7 +137,7 @@ TEST_F(HttpClientTest, failuresCarryTheTextPeopleSee)
          QStringLiteral("can't resolve hostname to IP address")},
         {"connection that times out",
          QStringLiteral("http://127.0.0.1:%1/webstats.txt").arg(unanswered.port()),
-         QStringLiteral("Connection timed out (Error #10060)")},
+         QStringLiteral("Connection timed out (Error #10060)"), kWaitedOutLimits},
         // The kernel refuses a TCP connection to the broadcast address without sending anything.
         {"network unreachable", QStringLiteral("http://255.255.255.255:%1/webstats.txt").arg(server.port()),
          QStringLiteral("Network is unreachable (Error #10051)")},
@@ -155,10 +158,10 @@ TEST_F(HttpClientTest, failuresCarryTheTextPeopleSee)
          server.url(QStringLiteral("/redirect?to=%2Fnot-http%2Ftext")), kNotHttp},
         {"endless redirects", server.url(QStringLiteral("/redirect?to=self")),
          QStringLiteral("Too many redirections")},
-        {"server that never answers", server.url(QStringLiteral("/hang")), kTimedOut},
+        {"server that never answers", server.url(QStringLiteral("/hang")), kTimedOut, kWaitedOutLimits},
         {"endless body", server.url(QStringLiteral("/endless")),
          QStringLiteral("The answer is larger than 1048576 bytes")},
-        {"endless slow body", server.url(QStringLiteral("/endless?pause=0.2")), kTimedOut},
+        {"endless slow body", server.url(QStringLiteral("/endless?pause=0.2")), kTimedOut, kWaitedOutLimits},
         {"body shorter than announced", server.url(QStringLiteral("/short/stats.txt")),
          QStringLiteral("The connection closed before the whole answer arrived")},
     };
@@ -166,7 +169,7 @@ TEST_F(HttpClientTest, failuresCarryTheTextPeopleSee)
         SCOPED_TRACE(c.name);
         HttpClient client;
         client.setUrl(c.url);
-        client.setLimits(kShortLimits);
+        client.setLimits(c.limits);
         EXPECT_EQ(failureOf(client), c.expected);
     }
 }

@@ -1,6 +1,6 @@
 #!/usr/bin/python3
-"""Makes the Debian package from the build folder the tests run in and checks what it installs: the files and
-their modes, the package's relations, the desktop entry, the icons, the XScreenSaver settings file and the
+"""Makes the Debian package from the build folder ZOREL_PACKAGE_BUILD_DIR names and checks what it installs: the
+files and their modes, the package's relations, the desktop entry, the icons, the XScreenSaver settings file and the
 manual page; and that Debian's own checker finds no error in it."""
 
 import glob
@@ -50,7 +50,7 @@ class Package:
     """The package made once for every test, and its contents unpacked."""
 
     def __init__(self, work):
-        build = os.environ["ZOREL_BINARY_DIR"]
+        build = os.environ["ZOREL_PACKAGE_BUILD_DIR"]
         run(os.environ["ZOREL_CPACK"], "-G", "DEB", "--config", f"{build}/CPackConfig.cmake", "-B", work)
         (self.path,) = glob.glob(f"{work}/zorel-saver_*.deb")
         self.root = f"{work}/root"

@@ -35,7 +35,6 @@ using namespace stats;
 
 namespace {
 
-constexpr auto HKLM = RegistryRoot::LocalMachine;
 constexpr auto HKCU = RegistryRoot::CurrentUser;
 // Someone who is not the running user.
 constexpr uid_t kOtherUser = 4321;

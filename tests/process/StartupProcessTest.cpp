@@ -79,13 +79,15 @@ TEST_F(StartupProcessTest, offscreenSaverRunsUntilTerminatedAndSavesItsSettings)
     EXPECT_TRUE(settingsWritten());
 }
 
-TEST_F(StartupProcessTest, secondInstanceGivesUpSilentlyAfterTenSeconds)
+// The program waits 10 s unless told a shorter wait (HostStartupTest checks both); 1 s keeps this test short.
+TEST_F(StartupProcessTest, secondInstanceGivesUpSilentlyAfterItsWait)
 {
     ASSERT_EQ(firstInstance.wait(0), platform::NamedMutex::WaitResult::Acquired);
+    saver.setEnvironment(QStringLiteral("ZOREL_SINGLE_INSTANCE_WAIT_MS"), QStringLiteral("1000"));
     QElapsedTimer clock;
     clock.start();
     runToEnd({QStringLiteral("/s")});
-    EXPECT_GE(clock.elapsed(), 9500);
+    EXPECT_GE(clock.elapsed(), 950);
     EXPECT_FALSE(settingsWritten());
 }
 

@@ -74,6 +74,24 @@ TEST_F(HostStartupTest, everyModeButPasswordChangeWaitsForTheMutex)
     }
 }
 
+TEST_F(HostStartupTest, theWaitForTheMutexCanOnlyBeShortenedByItsEnvironmentVariable)
+{
+    const QByteArray name("ZOREL_SINGLE_INSTANCE_WAIT_MS");
+    const std::pair<const char*, int> cases[] = {
+        {"1500", 1500}, {"0", 0},    {"9999", 9999}, {"10000", 10000}, {"60000", 10000},
+        {"-1", 10000},  {"", 10000}, {"1.5", 10000}, {"soon", 10000},  {"99999999999", 10000},
+    };
+    for (const auto& [value, wait] : cases) {
+        SCOPED_TRACE(value);
+        qputenv(name.constData(), value);
+        mutexes.waits.clear();
+        EXPECT_FALSE(startupEnds({QStringLiteral("/s")}));
+        EXPECT_EQ(mutexes.waits, QList<int>{wait});
+        RunShutdownSteps();
+    }
+    qunsetenv(name.constData());
+}
+
 TEST_F(HostStartupTest, timedOutWaitEndsAfterShuttingDown)
 {
     mutexes.result = NamedMutex::WaitResult::TimedOut;
