@@ -47,6 +47,17 @@ void RequireDisplay(const CommandLine& line)
         EndNow();
 }
 
+// How long a second copy waits for the first to end before it gives up. ZOREL_SINGLE_INSTANCE_WAIT_MS, when
+// it holds a shorter wait in milliseconds, shortens it (tests that run the program set it); anything else in
+// it is ignored.
+int SingleInstanceWaitMs()
+{
+    constexpr int kWaitMs = 10000;
+    bool isNumber = false;
+    const int wait = qEnvironmentVariableIntValue("ZOREL_SINGLE_INSTANCE_WAIT_MS", &isNumber);
+    return isNumber && wait >= 0 && wait < kWaitMs ? wait : kWaitMs;
+}
+
 void TakeSingleInstanceMutex()
 {
     const QString name = MutexNameFor(service<platform::SystemInfo>().executablePath());
@@ -58,13 +69,6 @@ void TakeSingleInstanceMutex()
 }
 
 } // namespace
-
-int SingleInstanceWaitMs()
-{
-    bool isNumber = false;
-    const int wait = qEnvironmentVariableIntValue("ZOREL_SINGLE_INSTANCE_WAIT_MS", &isNumber);
-    return isNumber && wait >= 0 && wait < kSingleInstanceWaitMs ? wait : kSingleInstanceWaitMs;
-}
 
 void HostState::setRun(SaverMode mode, std::int32_t parentWindow, bool daemonHack)
 {

@@ -38,11 +38,6 @@ private:
 };
 HostState& hostState();
 
-// How long a second copy waits for the first to end before it gives up. ZOREL_SINGLE_INSTANCE_WAIT_MS, when
-// it holds a shorter wait in milliseconds, shortens it (tests that run the program set it); anything else in
-// it is ignored.
-inline constexpr int kSingleInstanceWaitMs = 10000;
-int SingleInstanceWaitMs();
 inline const QString kMutexPrefix = QStringLiteral("VOVerovScreenSaver");
 
 // Thrown by EndNow once the shut-down steps have run; the program entry catches it and returns the exit code.

@@ -297,8 +297,7 @@ void SettingsStore::LoadSettings(Registry& registry)
 
 void SettingsStore::SaveSettings(Registry& registry) const
 {
-    const SettingsData data = snapshot();
-    const SettingsData loaded = loadedSnapshot();
+    const auto [data, loaded] = snapshotWithLoaded();
     SaveRun run(registry);
     for (int index = 0; index < SettingCount; ++index) {
         run.WriteSetting(DefaultsKey, index, data.SettingDefaults[index], loaded.SettingDefaults[index]);
@@ -318,10 +317,10 @@ void SettingsStore::SaveSettings(Registry& registry) const
         throw RegistryError(*run.firstError());
 }
 
-SettingsData SettingsStore::loadedSnapshot() const
+std::pair<SettingsData, SettingsData> SettingsStore::snapshotWithLoaded() const
 {
     std::lock_guard lock(m_mutex);
-    return detached(m_loaded);
+    return {detached(m_data), detached(m_loaded)};
 }
 
 } // namespace stats

@@ -7,6 +7,7 @@
 #include <functional>
 #include <mutex>
 #include <stdexcept>
+#include <utility>
 
 namespace platform {
 class Registry;
@@ -100,7 +101,8 @@ public:
     void SaveSettings(platform::Registry& registry) const;
 
 private:
-    SettingsData loadedSnapshot() const;
+    // The values and the values as loaded, read together so that a load in between cannot mix them.
+    std::pair<SettingsData, SettingsData> snapshotWithLoaded() const;
 
     mutable std::mutex m_mutex;
     SettingsData m_data;
